@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace zorvan {
+
+class TokenStorage;
+
+// Per-request values: query parameters and the extras the interceptors read
+// ("skipAuthRefresh", "retryAfterRefresh").
+struct RequestOptions {
+    QUrlQuery query;
+    QVariantMap extras;
+
+    static RequestOptions skipAuthRefresh();
+};
+
+struct ApiTimeouts {
+    std::chrono::milliseconds connect{15000};
+    std::chrono::milliseconds send{20000};
+    std::chrono::milliseconds receive{20000};
+};
+
+// The one HTTP client of the program. The main client adds the bearer token to every request and,
+// on a 401, waits for one shared token renewal and repeats the request once. The renewal itself goes
+// through a second client without interceptors. Answers are decoded JSON (null for an empty body);
+// failures throw HttpError (or ParseError for a 2xx answer that is not JSON).
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    ApiClient(TokenStorage& tokens, QUrl baseUrl, ApiTimeouts timeouts = {}, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    QCoro::Task<Json> get(QString path, RequestOptions options = {});
+    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt, RequestOptions options = {});
+    QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt, RequestOptions options = {});
+
+    // Renews the token pair; true when a new pair was stored. Concurrent callers share one renewal.
+    QCoro::Task<bool> refreshTokens();
+
+    const QUrl& baseUrl() const { return m_baseUrl; }
+    TokenStorage& tokenStorage() const { return m_tokens; }
+
+private:
+    struct Private;
+    TokenStorage& m_tokens;
+    QUrl m_baseUrl;
+    ApiTimeouts m_timeouts;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace zorvan
