@@ -1,0 +1,326 @@
+#include "AppServices.h"
+
+#include "PlatformRegistration.h"
+#include "Router.h"
+#if __has_include("core/api/AuthApi.h") && __has_include("core/storage/KeychainSecretStore.h")
+#define ZORVAN_SERVICES_READY 1 // TEMPORARY until the service client and platform classes land
+#include "core/api/ApiClient.h"
+#include "core/api/AuthApi.h"
+#include "core/api/ProfileApi.h"
+#include "core/platform/GioUrlOpener.h"
+#include "core/platform/NetworkInformationMonitor.h"
+#include "core/platform/QtAppLifecycle.h"
+#include "core/platform/QtClipboard.h"
+#include "core/storage/KeychainSecretStore.h"
+#include "core/storage/SettingsPreferencesStore.h"
+#endif
+#include "core/api/ApiClient.h"
+#include "core/platform/AppLifecycle.h"
+#include "core/platform/Clipboard.h"
+#include "core/platform/ConnectivityMonitor.h"
+#include "core/platform/UrlOpener.h"
+#include "core/session/SessionController.h"
+#include "core/storage/PreferencesStore.h"
+#include "core/storage/SecretStore.h"
+#include "core/storage/TokenStorage.h"
+#include "shared/widgets/PlatformServices.h"
+#include "shared/widgets/QmlDialogHost.h"
+#include "shared/widgets/QmlMessageHost.h"
+#include "shared/widgets/ServiceHandle.h"
+
+#include "BuildConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <stdexcept>
+
+namespace zorvan {
+
+namespace {
+AppServices::Options& options() {
+    static AppServices::Options value;
+    return value;
+}
+bool& created() {
+    static bool value = false;
+    return value;
+}
+} // namespace
+
+struct AppServices::Private {
+    // Platform facilities.
+    std::unique_ptr<SecretStore> secretStore;
+    std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<PreferencesStore> extraStore; // registered only
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<ConnectivityMonitor> connectivity;
+    std::unique_ptr<AppLifecycle> lifecycle;
+    std::unique_ptr<QmlMessageHost> messageHost;
+    std::unique_ptr<QmlDialogHost> dialogHost;
+
+    // Service client and session.
+    std::unique_ptr<TokenStorage> tokenStorage;
+    std::unique_ptr<ApiClient> apiClient;
+#ifdef ZORVAN_SERVICES_READY
+    std::unique_ptr<AuthApi> authApi;
+    std::unique_ptr<ProfileApi> profileApi;
+#endif
+    std::unique_ptr<SessionController> sessionController;
+
+    // ---- Process-wide objects still to come (their classes are not in the program yet):
+    // _accessApi, splitTunnelController, connectionController, _subscriptionApi, _devicesApi,
+    // _vpnDevicesApi, _supportApi, _adminApi. Add each here, in the accessor list of AppServices and
+    // in pageInput()/_handle() below.
+
+    std::unique_ptr<Router> router;
+    QHash<QString, ServiceHandle*> handles;
+    bool restoreStarted = false;
+};
+
+void AppServices::configure(Options value) {
+    if (created())
+        return;
+    options() = std::move(value);
+}
+
+AppServices::AppServices(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    created() = true;
+}
+
+AppServices::~AppServices() = default;
+
+AppServices* AppServices::instance() {
+    static AppServices* services = new AppServices();
+    return services;
+}
+
+AppServices* AppServices::create(QQmlEngine*, QJSEngine*) {
+    AppServices* services = instance();
+    QQmlEngine::setObjectOwnership(services, QQmlEngine::CppOwnership);
+    return services;
+}
+
+#ifdef ZORVAN_SERVICES_READY
+void AppServices::registerPlatformFacilities() {
+    PlatformRegistration::run({
+        {QStringLiteral("connectivity monitor"), [this] { connectivity(); }},
+        {QStringLiteral("device information"),
+         [] {
+             if (QSysInfo::prettyProductName().isEmpty())
+                 throw std::runtime_error("no system description");
+         }},
+        {QStringLiteral("key-value store"),
+         [this] {
+             if (!d->extraStore)
+                 d->extraStore = std::make_unique<SettingsPreferencesStore>();
+         }},
+        {QStringLiteral("package information"),
+         [] {
+             if (QString::fromLatin1(build::appVersion).isEmpty())
+                 throw std::runtime_error("no application version");
+         }},
+        {QStringLiteral("standard directories"),
+         [] {
+             const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+             if (dir.isEmpty())
+                 throw std::runtime_error("no application data directory");
+         }},
+        {QStringLiteral("preferences store"), [this] { preferences(); }},
+        {QStringLiteral("URL opener"), [this] { urlOpener(); }},
+    });
+}
+
+SecretStore& AppServices::secretStore() {
+    if (!d->secretStore)
+        d->secretStore =
+            options().secretStore ? options().secretStore() : std::make_unique<KeychainSecretStore>();
+    return *d->secretStore;
+}
+
+PreferencesStore& AppServices::preferences() {
+    if (!d->preferences)
+        d->preferences =
+            options().preferences ? options().preferences() : std::make_unique<SettingsPreferencesStore>();
+    return *d->preferences;
+}
+
+UrlOpener& AppServices::urlOpener() {
+    if (!d->urlOpener)
+        d->urlOpener = options().urlOpener ? options().urlOpener() : std::make_unique<GioUrlOpener>();
+    return *d->urlOpener;
+}
+
+Clipboard& AppServices::clipboard() {
+    if (!d->clipboard)
+        d->clipboard = std::make_unique<QtClipboard>();
+    return *d->clipboard;
+}
+
+ConnectivityMonitor& AppServices::connectivity() {
+    if (!d->connectivity)
+        d->connectivity = std::make_unique<NetworkInformationMonitor>();
+    return *d->connectivity;
+}
+
+AppLifecycle& AppServices::lifecycle() {
+    if (!d->lifecycle)
+        d->lifecycle = std::make_unique<QtAppLifecycle>();
+    return *d->lifecycle;
+}
+
+QmlMessageHost* AppServices::messageHost() {
+    if (!d->messageHost)
+        d->messageHost = std::make_unique<QmlMessageHost>();
+    return d->messageHost.get();
+}
+
+QmlDialogHost* AppServices::dialogHost() {
+    if (!d->dialogHost)
+        d->dialogHost = std::make_unique<QmlDialogHost>();
+    return d->dialogHost.get();
+}
+
+PlatformServices* AppServices::platform() {
+    PlatformServices* services = PlatformServices::instance();
+    if (!services->messages()) {
+        services->setMessages(messageHost());
+        services->setDialogs(dialogHost());
+        services->setUrlOpener(&urlOpener());
+        services->setClipboard(&clipboard());
+        services->setSecretStore(&secretStore());
+        services->setPreferences(&preferences());
+        services->setLifecycle(&lifecycle());
+        services->setConnectivity(&connectivity());
+    }
+    return services;
+}
+
+TokenStorage& AppServices::tokenStorage() {
+    if (!d->tokenStorage)
+        d->tokenStorage = std::make_unique<TokenStorage>(secretStore());
+    return *d->tokenStorage;
+}
+
+ApiClient& AppServices::apiClient() {
+    if (!d->apiClient) {
+        QUrl baseUrl = options().apiBaseUrl;
+        if (baseUrl.isEmpty())
+            baseUrl = QUrl(QString::fromUtf8(build::defaultApiBaseUrl));
+        d->apiClient = std::make_unique<ApiClient>(tokenStorage(), baseUrl);
+    }
+    return *d->apiClient;
+}
+
+AuthApi& AppServices::authApi() {
+    if (!d->authApi)
+        d->authApi = std::make_unique<AuthApi>(apiClient(), tokenStorage());
+    return *d->authApi;
+}
+
+ProfileApi& AppServices::profileApi() {
+    if (!d->profileApi)
+        d->profileApi = std::make_unique<ProfileApi>(apiClient());
+    return *d->profileApi;
+}
+
+SessionController* AppServices::sessionController() {
+    if (!d->sessionController) {
+        TokenStorage& tokens = tokenStorage();
+        ProfileApi& profile = profileApi();
+        d->sessionController = std::make_unique<SessionController>(tokens, profile, authApi());
+    }
+    return d->sessionController.get();
+}
+
+Router* AppServices::router() {
+    if (!d->router) {
+        SessionController* session = sessionController();
+        d->router = std::make_unique<Router>(Router::SessionSource([session] {
+            return Router::SessionState{session->status(), session->isAdmin()};
+        }));
+        connect(session, &SessionController::changed, d->router.get(), &Router::refresh);
+    }
+    return d->router.get();
+}
+
+void AppServices::startSessionRestore() {
+    if (d->restoreStarted)
+        return;
+    d->restoreStarted = true;
+    sessionController()->restoreSession();
+}
+
+ServiceHandle* AppServices::_handle(const QString& name) {
+    if (ServiceHandle* handle = d->handles.value(name))
+        return handle;
+    ServiceHandle* handle = nullptr;
+    if (name == QLatin1String("authApi"))
+        handle = new ServiceHandle(&authApi(), this);
+    else if (name == QLatin1String("profileApi"))
+        handle = new ServiceHandle(&profileApi(), this);
+    // The endpoint groups still to come (supportApi, subscriptionApi, devicesApi, vpnDevicesApi,
+    // adminApi) get their handles here.
+    if (handle)
+        d->handles.insert(name, handle);
+    return handle;
+}
+
+QObject* AppServices::pageInput(const QString& name) {
+    if (name == QLatin1String("sessionController"))
+        return sessionController();
+    // connectionController and splitTunnelController: here once they exist.
+    return _handle(name);
+}
+
+#else // TEMPORARY skeleton
+void AppServices::registerPlatformFacilities() {}
+
+QmlMessageHost* AppServices::messageHost() {
+    if (!d->messageHost)
+        d->messageHost = std::make_unique<QmlMessageHost>();
+    return d->messageHost.get();
+}
+
+QmlDialogHost* AppServices::dialogHost() {
+    if (!d->dialogHost)
+        d->dialogHost = std::make_unique<QmlDialogHost>();
+    return d->dialogHost.get();
+}
+
+PlatformServices* AppServices::platform() {
+    PlatformServices* services = PlatformServices::instance();
+    services->setMessages(messageHost());
+    services->setDialogs(dialogHost());
+    return services;
+}
+
+SessionController* AppServices::sessionController() {
+    return nullptr;
+}
+
+Router* AppServices::router() {
+    if (!d->router)
+        d->router = std::make_unique<Router>(Router::SessionSource([] { return Router::SessionState{}; }));
+    return d->router.get();
+}
+
+void AppServices::startSessionRestore() {}
+
+QObject* AppServices::pageInput(const QString&) {
+    return nullptr;
+}
+
+#endif
+
+void AppServices::quit() {
+    QCoreApplication::quit();
+}
+
+} // namespace zorvan

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorvan.Widgets
+
+// The navigation shell: five destinations in a side rail (window width 900 or more, with a vertical
+// divider) or in a bottom bar (narrower); the current page fills `contentArea`.
+Item {
+    id: shell
+
+    property Navigator navigator
+    readonly property Item contentArea: content
+    readonly property bool rail: state.usesRail(Window.width > 0 ? Window.width : width)
+
+    AppShellState {
+        id: state
+        navigator: shell.navigator
+    }
+
+    Rectangle {
+        id: railPane
+        objectName: "navigationRail"
+        visible: shell.rail
+        width: visible ? Math.max(80, railColumn.implicitWidth + 16) : 0
+        height: parent.height
+        color: Theme.pageBackground
+
+        Column {
+            id: railColumn
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
+
+            Column {
+                objectName: "railHeader"
+                topPadding: 12
+                bottomPadding: 12
+                spacing: 10
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Image {
+                    objectName: "railLogo"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: "images/qt-logo.png"
+                    height: 28
+                    width: implicitHeight > 0 ? Math.round(28 * implicitWidth / implicitHeight) : 28
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                    mipmap: true
+                    Accessible.ignored: true
+                }
+                ZorvanLabel {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Zorvan"
+                    font.weight: Font.Bold
+                    font.pixelSize: 16
+                }
+            }
+
+            Repeater {
+                model: state.destinations
+
+                NavigationItem {
+                    required property int index
+                    required property var model
+                    objectName: "railItem" + index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    iconName: model.icon
+                    selectedIconName: model.selectedIcon
+                    label: model.label
+                    selected: index === state.currentIndex
+                    onClicked: state._onDestinationSelected(index)
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        visible: shell.rail
+        x: railPane.width
+        width: visible ? 1 : 0
+        height: parent.height
+        color: Theme.outlineVariant
+    }
+
+    Item {
+        id: content
+        objectName: "shellContent"
+        anchors.left: divider.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.top
+        clip: true
+    }
+
+    Rectangle {
+        id: bottomBar
+        objectName: "navigationBar"
+        visible: !shell.rail
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? 80 : 0
+        color: Theme.navigationBackground
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Repeater {
+                model: state.destinations
+
+                NavigationItem {
+                    required property int index
+                    required property var model
+                    objectName: "barItem" + index
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    iconName: model.icon
+                    selectedIconName: model.selectedIcon
+                    label: model.label
+                    selected: index === state.currentIndex
+                    indicatorColor: Theme.navigationIndicator
+                    indicatorWidth: 64
+                    labelWeight: Theme.navigationLabelWeight
+                    onClicked: state._onDestinationSelected(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Templates as T
+import Zorvan.Widgets
+
+// One destination of the rail or the bottom bar: the icon in a pill-shaped indicator, the label below.
+T.AbstractButton {
+    id: control
+
+    property string iconName
+    property string selectedIconName
+    property string label
+    property bool selected: false
+    property color indicatorColor: Theme.secondaryContainer
+    property int indicatorWidth: 56
+    property int labelWeight: Font.Medium
+
+    implicitWidth: Math.max(indicatorWidth, labelText.implicitWidth) + 8
+    implicitHeight: column.implicitHeight + 8
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.selected: selected
+    Accessible.onPressAction: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Item {}
+    background: Item {}
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 4
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: control.indicatorWidth
+            height: 32
+            radius: 16
+            color: control.selected ? control.indicatorColor : "transparent"
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.onSurface
+                opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+            }
+            FocusRing {
+                visible: control.visualFocus
+                radius: 19
+            }
+            Icon {
+                anchors.centerIn: parent
+                name: control.selected ? control.selectedIconName : control.iconName
+                color: control.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+            }
+        }
+        Text {
+            id: labelText
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: control.label
+            color: control.selected ? Theme.onSurface : Theme.onSurfaceVariant
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.navigationLabelSize
+            font.weight: control.labelWeight
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Zorvan.Widgets
+
+// The frame of every signed-in page: the account notices around the navigation shell around the page.
+AccountNotices {
+    id: frame
+
+    required property Navigator navigator
+    readonly property Item contentArea: shell.contentArea
+
+    AppShell {
+        id: shell
+        anchors.fill: parent
+        navigator: frame.navigator
+    }
+}

@@ -1,0 +1,73 @@
+#include "app/AppLook.h"
+#include "app/AppServices.h"
+#include "app/RouteProbe.h"
+#include "app/RouterView.h"
+#if __has_include("core/api/ApiBaseUrl.h")
+#include "core/api/ApiBaseUrl.h"
+#define ZORVAN_HAVE_BASE_URL 1 // TEMPORARY
+#endif
+
+#include "ZorvanQmlPlugins.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace {
+// The value after `option` ("--option VALUE" or "--option=VALUE"); empty when absent.
+QString optionValue(const QStringList& arguments, const QString& option) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size())
+            return arguments[i + 1];
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
+    }
+    return {};
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Zorvan"));
+    QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
+
+    const QStringList arguments = QGuiApplication::arguments();
+#ifdef ZORVAN_HAVE_BASE_URL
+    const zorvan::ApiBaseUrl::Result baseUrl = zorvan::ApiBaseUrl::fromProcess(arguments);
+    if (!baseUrl.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(baseUrl.error));
+        return 2;
+    }
+#else
+    struct {
+        QUrl url;
+    } baseUrl;
+#endif
+
+    zorvan::AppLook::apply();
+    zorvan::AppServices::configure({.apiBaseUrl = baseUrl.url});
+    zorvan::AppServices::instance()->registerPlatformFacilities();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/App/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    const QString exitOnRoute = optionValue(arguments, QStringLiteral("--exit-on-route"));
+    if (!exitOnRoute.isEmpty()) {
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        auto* view = window ? window->findChild<zorvan::RouterView*>(QStringLiteral("routerView")) : nullptr;
+        if (!view)
+            return 1;
+        auto* probe = new zorvan::RouteProbe(exitOnRoute, sinceStart, std::chrono::seconds(20), &app);
+        probe->watch(view, window);
+    }
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Zorvan.Widgets
+
+ZorvanPage {
+    objectName: "RefundPolicyScreen"
+}

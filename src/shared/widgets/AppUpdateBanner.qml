@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+
+// Above the content, a strip telling of a newer version when one is known (never in this edition);
+// the content fills the rest.
+Item {
+    id: root
+
+    default property alias content: holder.data
+    property alias platform: state.platform
+
+    AppUpdateBannerState {
+        id: state
+        platform: Platform
+    }
+
+    Rectangle {
+        id: strip
+        objectName: "updateBanner"
+        width: parent.width
+        height: state.hasUpdate ? row.implicitHeight + 16 : 0
+        visible: state.hasUpdate
+        color: Theme.primaryContainer
+
+        RowLayout {
+            id: row
+            x: 16
+            y: 8
+            width: parent.width - 32
+
+            ZorvanLabel {
+                Layout.fillWidth: true
+                text: state.updateText
+                color: Theme.onPrimaryContainer
+            }
+            ZorvanTextButton {
+                text: "Скачать"
+                onClicked: state.download()
+            }
+        }
+    }
+
+    Item {
+        id: holder
+        objectName: "updateBannerContent"
+        anchors.top: strip.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace zorvan {
+
+// What a page may ask of the window's navigation: go to a path (replacing the location), push a path
+// on top, or go back. The application's router implements it and hands itself to every page.
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("implemented by the application's router")
+    Q_PROPERTY(QString currentPath READ currentPath NOTIFY locationChanged)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY locationChanged)
+public:
+    using QObject::QObject;
+
+    virtual QString currentPath() const = 0;
+    virtual bool canPop() const = 0;
+
+    Q_INVOKABLE virtual void go(const QString& location) = 0;
+    Q_INVOKABLE virtual void pushPath(const QString& location) = 0;
+    Q_INVOKABLE virtual void pop() = 0;
+
+signals:
+    void locationChanged();
+};
+
+} // namespace zorvan

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+
+// The outlined button: the full available width, 52 high, radius 18, optional icon or busy circle.
+T.Button {
+    id: control
+
+    property bool busy: false
+    property string iconName
+
+    implicitWidth: Math.max(64, contentItem.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: Theme.buttonHeight
+    Layout.fillWidth: true
+    Layout.minimumHeight: Theme.buttonHeight
+    leftPadding: 24
+    rightPadding: 24
+    focusPolicy: Qt.StrongFocus
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    font.weight: Font.Medium
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+
+            Item {
+                width: 18
+                height: 18
+                visible: control.iconName.length > 0 || control.busy
+                anchors.verticalCenter: parent.verticalCenter
+
+                Icon {
+                    anchors.centerIn: parent
+                    visible: !control.busy
+                    name: control.iconName
+                    size: 18
+                    color: label.color
+                }
+                ProgressCircle {
+                    anchors.centerIn: parent
+                    visible: control.busy
+                    size: 18
+                    lineWidth: 2
+                }
+            }
+            Text {
+                id: label
+                text: control.text
+                font: control.font
+                color: control.enabled ? Theme.primary : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.buttonRadius
+        color: "transparent"
+        border.width: 1
+        border.color: control.enabled ? Theme.outline : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.primary
+            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            visible: control.visualFocus
+            radius: parent.radius
+        }
+    }
+}
