@@ -1,0 +1,393 @@
+// The demo service's own behaviour that the client tests lean on: token rotation, sign-in codes,
+// login sessions and the control surface (scripted failures, drops, delays, request recording).
+#include "DemoService.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSignalSpy>
+#include <QTest>
+
+using zorvan::demo::DemoService;
+using zorvan::demo::Json;
+using zorvan::demo::TokenPair;
+
+namespace {
+
+struct Answer {
+    int status = 0; // 0: no HTTP answer
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;
+    Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
+    QString detail() const {
+        const Json j = json();
+        return j.is_object() && j.contains("detail") && j["detail"].is_string()
+                   ? QString::fromStdString(j["detail"].get<std::string>())
+                   : QString();
+    }
+};
+
+} // namespace
+
+class TestDemoService : public QObject {
+    Q_OBJECT
+
+private:
+    DemoService* svc = nullptr;
+    QNetworkAccessManager* nam = nullptr;
+
+    QNetworkReply* start(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
+                         const QString& token = {}) {
+        QUrl url = svc->baseUrl();
+        const qsizetype q = pathAndQuery.indexOf(QLatin1Char('?'));
+        url.setPath(q < 0 ? pathAndQuery : pathAndQuery.left(q));
+        if (q >= 0)
+            url.setQuery(pathAndQuery.mid(q + 1));
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        return nam->sendCustomRequest(request, method, body);
+    }
+
+    Answer finish(QNetworkReply* reply) {
+        if (!reply->isFinished()) {
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            [&] { QVERIFY(done.wait(5000)); }();
+        }
+        Answer a;
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.error = reply->error();
+        a.body = reply->readAll();
+        reply->deleteLater();
+        return a;
+    }
+
+    Answer call(const QByteArray& method, const QString& path, const Json& body = nullptr,
+                const QString& token = {}) {
+        return finish(start(method, path,
+                            body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump()), token));
+    }
+
+    // Signs in through the real e-mail code endpoints.
+    Answer signInByEmail(const QString& email, const QString& deviceUid) {
+        const Answer requested =
+            call("POST", "/app/auth/request-email-code", Json{{"email", email.toStdString()}});
+        if (requested.status != 200)
+            return requested;
+        const QString code = svc->lastEmailCode(email);
+        return call("POST", "/app/auth/verify-email-code",
+                    Json{{"email", email.toStdString()},
+                         {"code", code.toStdString()},
+                         {"device_uid", deviceUid.toStdString()},
+                         {"platform", "linux"},
+                         {"device_name", "Debian GNU/Linux 12"},
+                         {"app_version", "0.1.0"},
+                         {"os_version", "Debian GNU/Linux 12"}});
+    }
+
+    static QString text(const Json& j) { return QString::fromStdString(j.get<std::string>()); }
+
+private slots:
+    void init() {
+        svc = new DemoService(this);
+        svc->setEmailCodeCooldown(0);
+        QVERIFY(svc->listen());
+        nam = new QNetworkAccessManager(this);
+    }
+
+    void cleanup() {
+        delete nam;
+        delete svc;
+    }
+
+    void refreshRotatesThePairAndRefusesTheOldRefreshToken() {
+        const TokenPair first = svc->signIn(DemoService::kClientId);
+        const Answer renewed =
+            call("POST", "/app/auth/refresh", Json{{"refresh_token", first.refreshToken.toStdString()}});
+        QCOMPARE(renewed.status, 200);
+        const QString access = text(renewed.json()["access_token"]);
+        const QString refresh = text(renewed.json()["refresh_token"]);
+        QVERIFY(access != first.accessToken);
+        QVERIFY(refresh != first.refreshToken);
+
+        const Answer reused =
+            call("POST", "/app/auth/refresh", Json{{"refresh_token", first.refreshToken.toStdString()}});
+        QCOMPARE(reused.status, 401);
+        QVERIFY(!reused.detail().isEmpty());
+        QCOMPARE(call("GET", "/me", nullptr, first.accessToken).status, 401);
+        QCOMPARE(call("GET", "/me", nullptr, access).status, 200);
+        QCOMPARE(call("POST", "/app/auth/refresh", Json{{"refresh_token", refresh.toStdString()}}).status,
+                 200);
+    }
+
+    void bearerAuthRefusals_data() {
+        QTest::addColumn<QString>("case_");
+        QTest::newRow("no header") << "none";
+        QTest::newRow("unknown token") << "unknown";
+        QTest::newRow("expired by control") << "expired";
+        QTest::newRow("zero lifetime") << "ttl0";
+        QTest::newRow("session signed out") << "logout";
+    }
+    void bearerAuthRefusals() {
+        QFETCH(QString, case_);
+        if (case_ == "ttl0")
+            svc->setAccessTokenTtl(0);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QString token = pair.accessToken;
+        if (case_ == "none")
+            token.clear();
+        else if (case_ == "unknown")
+            token = "zat_not-a-token";
+        else if (case_ == "expired")
+            svc->expireAccessTokens();
+        else if (case_ == "logout")
+            QCOMPARE(
+                call("POST", "/app/auth/logout", Json{{"refresh_token", pair.refreshToken.toStdString()}})
+                    .status,
+                200);
+        const Answer me = call("GET", "/me", nullptr, token);
+        QCOMPARE(me.status, 401);
+        QVERIFY(!me.detail().isEmpty());
+    }
+
+    void expiredAccessTokenIsRenewedWithTheRefreshToken() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        svc->expireAccessTokens();
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 401);
+        const Answer renewed =
+            call("POST", "/app/auth/refresh", Json{{"refresh_token", pair.refreshToken.toStdString()}});
+        QCOMPARE(renewed.status, 200);
+        const Answer me = call("GET", "/me", nullptr, text(renewed.json()["access_token"]));
+        QCOMPARE(me.status, 200);
+        QCOMPARE(me.json()["client"]["id"].get<int>(), 42);
+        QVERIFY(me.json()["is_admin"] == Json(false));
+    }
+
+    void emailCodeIsSingleUseAndUnknownAddressGetsNewAccount() {
+        const Answer first = signInByEmail("client@zorvan.example", "uid-a");
+        QCOMPARE(first.status, 200);
+        QCOMPARE(first.json()["client"]["id"].get<int>(), 42);
+        const QString code = svc->lastEmailCode("client@zorvan.example");
+        QCOMPARE(code.size(), 6);
+        const Answer again = call("POST", "/app/auth/verify-email-code",
+                                  Json{{"email", "client@zorvan.example"}, {"code", code.toStdString()}});
+        QCOMPARE(again.status, 401);
+        QCOMPARE(again.detail(), QStringLiteral("Неверный или просроченный код"));
+
+        const Answer fresh = signInByEmail("new.person@zorvan.example", "uid-b");
+        QCOMPARE(fresh.status, 200);
+        const Json client = fresh.json()["client"];
+        QVERIFY(client["id"].get<int>() != 42 && client["id"].get<int>() != 1);
+        QCOMPARE(text(client["email"]), QStringLiteral("new.person@zorvan.example"));
+        QVERIFY(client["is_paid"] == Json(false));
+    }
+
+    void emailCodeCooldownRefusesARepeatedRequest() {
+        svc->setEmailCodeCooldown(60);
+        const Json body{{"email", "client@zorvan.example"}};
+        const Answer first = call("POST", "/app/auth/request-email-code", body);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(first.json()["cooldown_seconds"].get<int>(), 60);
+        const Answer second = call("POST", "/app/auth/request-email-code", body);
+        QCOMPARE(second.status, 429);
+        QVERIFY(!second.detail().isEmpty());
+    }
+
+    void telegramCodeSignsInOnceAndGoogleIsRefused() {
+        const QString code = svc->issueTelegramCode(DemoService::kAdminId);
+        QCOMPARE(code.size(), 6);
+        QCOMPARE(code, code.toUpper());
+        const Json body{{"code", code.toStdString()}, {"device_uid", "uid-t"}, {"platform", "linux"}};
+        const Answer ok = call("POST", "/app/auth/login-by-code", body);
+        QCOMPARE(ok.status, 200);
+        QVERIFY(ok.json()["is_admin"] == Json(true));
+        QCOMPARE(call("POST", "/app/auth/login-by-code", body).status, 401);
+        const Answer google = call("POST", "/app/auth/google", Json{{"credential", "x"}});
+        QCOMPARE(google.status, 400);
+        QCOMPARE(google.detail(), QStringLiteral("Вход через Google недоступен"));
+    }
+
+    void sameDeviceUidReusesTheLoginSessionAndRevokingItEndsItsTokens() {
+        const Answer a = signInByEmail("client@zorvan.example", "uid-same");
+        const Answer b = signInByEmail("client@zorvan.example", "uid-same");
+        QCOMPARE(b.status, 200);
+        const QString tokenA = text(a.json()["tokens"]["access_token"]);
+        const QString tokenB = text(b.json()["tokens"]["access_token"]);
+        QCOMPARE(call("GET", "/me", nullptr, tokenA).status, 401); // the second sign-in replaced the pair
+
+        const Answer list = call("GET", "/me/devices", nullptr, tokenB);
+        QCOMPARE(list.status, 200);
+        const Json listed = list.json();
+        int matching = 0;
+        for (const Json& d : listed["devices"])
+            matching += d["device_uid"] == Json("uid-same") ? 1 : 0;
+        QCOMPARE(matching, 1);
+        const int current = listed["current_device_id"].get<int>();
+
+        const TokenPair other = svc->signIn(DemoService::kClientId, "uid-other");
+        QCOMPARE(call("POST", "/me/devices/revoke", Json{{"device_id", current}}, other.accessToken).status,
+                 200);
+        QCOMPARE(call("GET", "/me", nullptr, tokenB).status, 401);
+        const Json after = call("GET", "/me/devices", nullptr, other.accessToken).json();
+        bool seen = false;
+        for (const Json& d : after["devices"]) {
+            if (d["id"] == Json(current)) {
+                seen = true;
+                QVERIFY(d["is_revoked"] == Json(true));
+            }
+        }
+        QVERIFY(seen);
+    }
+
+    void profileEmailIsValidated_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("valid, normalised")
+            << QByteArray(R"({"email": " Anna@Example.COM "})") << 200 << "anna@example.com";
+        QTest::newRow("null clears") << QByteArray(R"({"email": null})") << 200 << QString();
+        QTest::newRow("not an address") << QByteArray(R"({"email": "anna@"})") << 400 << QString();
+        QTest::newRow("taken by the administrator")
+            << QByteArray(R"({"email": "admin@zorvan.example"})") << 409 << QString();
+        QTest::newRow("number") << QByteArray(R"({"email": 5})") << 422 << QString();
+    }
+    void profileEmailIsValidated() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, email);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Answer a = finish(start("PATCH", "/me/profile", body, pair.accessToken));
+        QCOMPARE(a.status, status);
+        if (status == 200) {
+            const Json stored = a.json()["client"]["email"];
+            QCOMPARE(stored.is_null() ? QString() : text(stored), email);
+        } else {
+            QVERIFY(a.json().contains("detail"));
+        }
+    }
+
+    void failNextAnswersCountedRequestsThenTheRealOne() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        svc->failNext("/me", 2, 503, Json{{"detail", "Технические работы"}});
+        svc->failNext("/me/devices", 1, 500, nullptr, "POST"); // another method: no effect on GET
+        for (int i = 0; i < 2; ++i) {
+            const Answer a = call("GET", "/me", nullptr, pair.accessToken);
+            QCOMPARE(a.status, 503);
+            QCOMPARE(a.detail(), QStringLiteral("Технические работы"));
+        }
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 200);
+        QCOMPARE(call("GET", "/me/devices", nullptr, pair.accessToken).status, 200);
+
+        svc->failNextRaw("/me", 1, 502, "<html>Bad gateway</html>", "text/html");
+        const Answer raw = call("GET", "/me", nullptr, pair.accessToken);
+        QCOMPARE(raw.status, 502);
+        QCOMPARE(raw.body, QByteArray("<html>Bad gateway</html>"));
+
+        svc->failNext("/me", 1, 200, Json{{"client", nullptr}});
+        QVERIFY(call("GET", "/me", nullptr, pair.accessToken).json() == (Json{{"client", nullptr}}));
+    }
+
+    void dropNextClosesTheConnectionWithoutAnswer_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("GET") << QByteArray("GET") << "/me" << QByteArray();
+        QTest::newRow("POST") << QByteArray("POST") << "/me/devices/revoke"
+                              << QByteArray(R"({"device_id": 501})");
+    }
+    void dropNextClosesTheConnectionWithoutAnswer() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QCOMPARE(call("GET", "/me/devices", nullptr, pair.accessToken).status, 200); // a reused connection
+        svc->dropNext(path, 10, method);
+        const Answer dropped = finish(start(method, path, body, pair.accessToken));
+        QCOMPARE(dropped.status, 0);
+        QCOMPARE(dropped.error, QNetworkReply::RemoteHostClosedError);
+        QVERIFY(svc->requestCount(method, path) >= 1);
+        svc->clearFaults();
+        QCOMPARE(finish(start(method, path, body, pair.accessToken)).status, 200);
+    }
+
+    void unreachableServiceRefusesConnectionsUntilBack() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const QUrl before = svc->baseUrl();
+        QVERIFY(svc->setUnreachable(true));
+        const Answer refused = call("GET", "/me", nullptr, pair.accessToken);
+        QCOMPARE(refused.status, 0);
+        QCOMPARE(refused.error, QNetworkReply::ConnectionRefusedError);
+        QVERIFY(svc->setUnreachable(false));
+        QCOMPARE(svc->baseUrl(), before);
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 200);
+    }
+
+    void delayedAnswerDoesNotHoldOtherRequests() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        svc->setDelay("/me", 300);
+        QNetworkReply* slow = start("GET", "/me", {}, pair.accessToken);
+        QNetworkReply* quick = start("GET", "/me/devices", {}, pair.accessToken);
+        QSignalSpy quickDone(quick, &QNetworkReply::finished);
+        QVERIFY(quickDone.wait(5000));
+        QVERIFY(!slow->isFinished());
+        QCOMPARE(finish(slow).status, 200);
+        finish(quick);
+    }
+
+    void requestsAreRecordedVerbatim() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        svc->clearRequests();
+        const QByteArray body = R"({"email":"z@zorvan.example","code":"1","device_uid":"u"})";
+        finish(start("POST", "/app/auth/verify-email-code", body));
+        finish(
+            start("GET", "/me/subscription/device-upgrade/quote?target_max_devices=4", {}, pair.accessToken));
+        QCOMPARE(svc->requestCount("POST", "/app/auth/verify-email-code"), 1);
+        QCOMPARE(svc->requestCount("GET", "/app/auth/verify-email-code"), 0);
+        const auto posts = svc->requests("POST", "/app/auth/verify-email-code");
+        QCOMPARE(posts.first().body, body);
+        QVERIFY(posts.first().header("Authorization").isNull());
+        const auto quote = svc->requests("GET", "/me/subscription/device-upgrade/quote");
+        QCOMPARE(quote.size(), 1);
+        QCOMPARE(quote.first().query, QStringLiteral("target_max_devices=4"));
+        QCOMPARE(quote.first().header("authorization"), "Bearer " + pair.accessToken.toLatin1());
+        QCOMPARE(svc->requests().size(), 2);
+    }
+
+    void controlSurfaceOverHttp() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QCOMPARE(call("POST", "/_demo/fail",
+                      Json{{"path", "/me"}, {"count", 1}, {"status", 500}, {"body", {{"detail", "x"}}}})
+                     .status,
+                 200);
+        const Answer failed = call("GET", "/me", nullptr, pair.accessToken);
+        QCOMPARE(failed.status, 500);
+        QCOMPARE(failed.detail(), QStringLiteral("x"));
+
+        QCOMPARE(
+            call("POST", "/app/auth/request-email-code", Json{{"email", "client@zorvan.example"}}).status,
+            200);
+        const Answer code = call("GET", "/_demo/email-code?email=client%40zorvan.example");
+        QCOMPARE(text(code.json()["code"]), svc->lastEmailCode("client@zorvan.example"));
+
+        QCOMPARE(call("POST", "/_demo/expire-tokens").status, 200);
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 401);
+
+        const Answer log = call("GET", "/_demo/requests?method=GET&path=/me");
+        QCOMPARE(log.json()["count"].get<int>(), 2); // control requests are not recorded
+        QCOMPARE(call("POST", "/_demo/telegram-code", Json{{"client_id", 999}}).status, 404);
+    }
+
+    void resetRestoresSeededStateAndEndsSessions() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QCOMPARE(finish(start("PATCH", "/me/profile", R"({"email": null})", pair.accessToken)).status, 200);
+        svc->reset();
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 401);
+        const TokenPair again = svc->signIn(DemoService::kClientId);
+        QCOMPARE(text(call("GET", "/me", nullptr, again.accessToken).json()["client"]["email"]),
+                 QStringLiteral("client@zorvan.example"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoService)
+#include "tst_demo_service.moc"

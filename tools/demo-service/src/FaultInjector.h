@@ -1,0 +1,53 @@
+#pragma once
+
+#include "HttpResponse.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace zorvan::demo {
+
+// Scripted misbehaviour per exact path (and optionally method): canned answers, dropped
+// connections, delays. Counted rules are used up in the order they were added.
+class FaultInjector {
+public:
+    enum class Action { Handle, Respond, Drop };
+    struct Decision {
+        Action action = Action::Handle;
+        HttpResponse response; // for Respond
+        int delayMs = 0;
+    };
+
+    void respondNext(const QString& path, int count, const HttpResponse& response,
+                     const QByteArray& method = {});
+    void dropNext(const QString& path, int count, const QByteArray& method = {});
+    // 0 removes the delay.
+    void setDelay(const QString& path, int ms, const QByteArray& method = {});
+    void clear();
+
+    // Consumes one use of the first matching counted rule.
+    Decision decide(const QByteArray& method, const QString& path);
+
+private:
+    struct CountedRule {
+        QString path;
+        QByteArray method;
+        int remaining = 0;
+        bool drop = false;
+        HttpResponse response;
+    };
+    struct DelayRule {
+        QString path;
+        QByteArray method;
+        int ms = 0;
+    };
+    static bool matches(const QString& rulePath, const QByteArray& ruleMethod, const QByteArray& method,
+                        const QString& path);
+
+    std::vector<CountedRule> m_counted;
+    std::vector<DelayRule> m_delays;
+};
+
+} // namespace zorvan::demo
