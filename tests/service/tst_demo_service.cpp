@@ -378,6 +378,245 @@ private slots:
         QCOMPARE(call("POST", "/_demo/telegram-code", Json{{"client_id", 999}}).status, 404);
     }
 
+    void pricesFollowTheDeviceTable() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Json prices = call("GET", "/web/pricing", nullptr, pair.accessToken).json()["device_prices"];
+        const Json month{{"1", 99}, {"2", 198}, {"3", 297}, {"4", 366}, {"5", 435}};
+        QVERIFY(prices["1"] == month);
+        QCOMPARE(prices["3"]["4"].get<int>(), 366 * 3);
+        QCOMPARE(prices["12"]["5"].get<int>(), 435 * 12);
+    }
+
+    // Checkout -> payment page -> confirm, as a browser would do it.
+    void paymentPageAppliesTheOrder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<int>("maxDevices");
+        QTest::addColumn<int>("extraDays");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("renewal 3 months, 2 devices")
+            << "/me/subscription/checkout" << QByteArray(R"({"months": 3, "max_devices": 2})") << 594 << 2
+            << 90 << "3m";
+        QTest::newRow("upgrade to 5 devices")
+            << "/me/subscription/device-upgrade/checkout" << QByteArray(R"({"target_max_devices": 5})") << -1
+            << 5 << 0 << "1m";
+    }
+    void paymentPageAppliesTheOrder() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, amount);
+        QFETCH(int, maxDevices);
+        QFETCH(int, extraDays);
+        QFETCH(QString, plan);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const auto before = svc->subscription(DemoService::kClientId);
+        const Answer checkout = finish(start("POST", path, body, pair.accessToken));
+        QCOMPARE(checkout.status, 200);
+        const QUrl payment(text(checkout.json()["payment_url"]));
+        QCOMPARE(payment.port(), int(svc->port()));
+        QVERIFY(payment.path().startsWith("/pay/"));
+        if (amount > 0)
+            QCOMPARE(checkout.json()["amount"].get<int>(), amount);
+
+        const Answer page = call("GET", payment.path());
+        QCOMPARE(page.status, 200);
+        const QString html = QString::fromUtf8(page.body);
+        QVERIFY(html.contains(QStringLiteral("%1 ₽").arg(checkout.json()["amount"].get<int>())));
+        QVERIFY(html.contains(QStringLiteral("action=\"%1/confirm\"").arg(payment.path())));
+        QCOMPARE(svc->subscription(DemoService::kClientId).maxDevices, before.maxDevices); // nothing paid yet
+
+        QCOMPARE(call("POST", payment.path() + "/confirm").status, 200);
+        const Json after = call("GET", "/me/subscription", nullptr, pair.accessToken).json()["subscription"];
+        QCOMPARE(after["max_devices"].get<int>(), maxDevices);
+        QCOMPARE(text(after["plan_code"]), plan);
+        QCOMPARE(svc->subscription(DemoService::kClientId).paidUntil, before.paidUntil.addDays(extraDays));
+        QCOMPARE(call("POST", payment.path() + "/confirm").status, 200); // paying twice changes nothing
+        QCOMPARE(svc->subscription(DemoService::kClientId).paidUntil, before.paidUntil.addDays(extraDays));
+    }
+
+    void upgradeIsRefused_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("target");
+        QTest::newRow("not above the current limit") << "paid" << 3;
+        QTest::newRow("above five") << "paid" << 6;
+        QTest::newRow("trial") << "trial" << 4;
+        QTest::newRow("expired") << "expired" << 4;
+    }
+    void upgradeIsRefused() {
+        QFETCH(QString, state);
+        QFETCH(int, target);
+        if (state == "trial")
+            svc->setSubscriptionActive(DemoService::kClientId, 5, false);
+        else if (state == "expired")
+            svc->setSubscriptionExpired(DemoService::kClientId);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Answer quote = call(
+            "GET", QStringLiteral("/me/subscription/device-upgrade/quote?target_max_devices=%1").arg(target),
+            nullptr, pair.accessToken);
+        QCOMPARE(quote.status, 400);
+        QVERIFY(!quote.detail().isEmpty());
+        QCOMPARE(call("POST", "/me/subscription/device-upgrade/checkout",
+                      Json{{"target_max_devices", target}}, pair.accessToken)
+                     .status,
+                 400);
+    }
+
+    void upgradeQuoteCoversTheRestOfThePeriod() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Json quote = call("GET", "/me/subscription/device-upgrade/quote?target_max_devices=5", nullptr,
+                                pair.accessToken)
+                               .json();
+        // 3 -> 5 devices costs 138 a month more; about 20 of 30 days are left.
+        const int amount = quote["amount"].get<int>();
+        QVERIFY2(amount >= 92 && amount <= 94, qPrintable(QString::number(amount)));
+        QCOMPARE(text(quote["paid_until"]), text(call("GET", "/me/subscription", nullptr, pair.accessToken)
+                                                     .json()["subscription"]["paid_until"]));
+    }
+
+    void newVpnDeviceIsPendingThenReady() {
+        svc->setVpnProvisioningDelay(150);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Answer added = call("POST", "/me/vpn-devices", Json{{"name", "Ноутбук"}, {"platform", "linux"}},
+                                  pair.accessToken);
+        QCOMPARE(added.status, 201);
+        const Json device = added.json()["device"];
+        QCOMPARE(text(device["status"]), QStringLiteral("pending"));
+        const int id = device["id"].get<int>();
+        const QString data = QStringLiteral("/me/vpn-devices/%1/subscription").arg(id);
+        QCOMPARE(call("GET", data, nullptr, pair.accessToken).status, 409);
+
+        auto statusOf = [&] {
+            const Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+            for (const Json& d : list["devices"]) {
+                if (d["id"] == Json(id))
+                    return text(d["status"]);
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(), QStringLiteral("ready"), 3000);
+        const Json links = call("GET", data, nullptr, pair.accessToken).json();
+        QCOMPARE(links["device_id"].get<int>(), id);
+        QVERIFY(text(links["happ_import_url"]).startsWith("happ://add/https://"));
+        QCOMPARE(links["manual_urls"].size(), size_t(3));
+    }
+
+    void stuckVpnDevicesBecomeReadyOnlyAfterRetry() {
+        svc->setVpnProvisioningDelay(0);
+        svc->setVpnDevicesReady(DemoService::kClientId, false);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        for (const Json& d : list["devices"])
+            QCOMPARE(text(d["status"]), QStringLiteral("pending"));
+        QCOMPARE(call("POST", "/me/vpn-devices/301/retry", nullptr, pair.accessToken).status, 200);
+        QCOMPARE(
+            text(call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json()["devices"][0]["status"]),
+            QStringLiteral("ready"));
+        QCOMPARE(call("POST", "/me/vpn-devices/301/retry", nullptr, pair.accessToken).status, 409);
+    }
+
+    void vpnDeviceLimitAndRevocation() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId); // 2 of 3 slots taken
+        QCOMPARE(call("POST", "/me/vpn-devices", Json{{"name", "  Планшет  "}, {"platform", "android"}},
+                      pair.accessToken)
+                     .status,
+                 201);
+        Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        QCOMPARE(text(list["devices"][2]["name"]), QStringLiteral("Планшет"));
+        QVERIFY(list["limit"] == (Json{{"active_devices", 3}, {"max_devices", 3}, {"can_add_more", false}}));
+        const Answer refused =
+            call("POST", "/me/vpn-devices", Json{{"name", "Ещё"}, {"platform", "ios"}}, pair.accessToken);
+        QCOMPARE(refused.status, 409);
+        QVERIFY(!refused.detail().isEmpty());
+
+        QCOMPARE(call("POST", "/me/vpn-devices/302/revoke", nullptr, pair.accessToken).status, 200);
+        list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        QVERIFY(list["devices"][1]["is_revoked"] == Json(true));
+        QCOMPARE(list["limit"]["active_devices"].get<int>(), 2);
+        QCOMPARE(call("GET", "/me/vpn-devices/302/subscription", nullptr, pair.accessToken).status, 409);
+        QCOMPARE(call("GET", "/me/vpn-devices/999/subscription", nullptr, pair.accessToken).status, 404);
+    }
+
+    void accessFollowsSubscriptionAndLinks_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("links");
+        QTest::newRow("seeded") << "seeded" << true << true << 3;
+        QTest::newRow("links switched off") << "no-links" << false << true << 0;
+        QTest::newRow("expired") << "expired" << false << false << 0;
+        QTest::newRow("inactive") << "inactive" << false << false << 0;
+    }
+    void accessFollowsSubscriptionAndLinks() {
+        QFETCH(QString, state);
+        QFETCH(bool, access);
+        QFETCH(bool, active);
+        QFETCH(int, links);
+        if (state == "no-links")
+            svc->setManualUrlsEmpty(DemoService::kClientId, true);
+        else if (state == "expired")
+            svc->setSubscriptionExpired(DemoService::kClientId);
+        else if (state == "inactive")
+            svc->setSubscriptionInactive(DemoService::kClientId);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Json a = call("GET", "/vpn/access", nullptr, pair.accessToken).json()["access"];
+        QCOMPARE(a["access"].get<bool>(), access);
+        QCOMPARE(a["subscription_active"].get<bool>(), active);
+        QCOMPARE(a["vpn"]["device_id"].get<int>(), 301); // the legacy device
+        QCOMPARE(int(a["vpn"]["manual_urls"].size()), links);
+        QCOMPARE(a["vpn"]["servers"].size(), size_t(4));
+        const Json sub = call("GET", "/me/subscription", nullptr, pair.accessToken).json()["subscription"];
+        QCOMPARE(sub["is_active"].get<bool>(), active);
+        QCOMPARE(sub["is_expired"].get<bool>(), state == "expired");
+    }
+
+    void ticketGetsCannedAnswerAfterTheDelay() {
+        svc->setSupportReplyDelay(100);
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        const Answer created =
+            call("POST", "/me/tickets", Json{{"subject", " Не работает "}, {"message", " Помогите "}},
+                 pair.accessToken);
+        QCOMPARE(created.status, 201);
+        const int id = created.json()["ticket"]["id"].get<int>();
+        const Json listed = call("GET", "/me/tickets", nullptr, pair.accessToken).json()["tickets"][0];
+        QCOMPARE(listed["id"].get<int>(), id); // newest first
+        QCOMPARE(text(listed["subject"]), QStringLiteral("Не работает"));
+        const QString path = QStringLiteral("/me/tickets/%1").arg(id);
+        auto messages = [&] {
+            return int(call("GET", path, nullptr, pair.accessToken).json()["messages"].size());
+        };
+        QCOMPARE(messages(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(messages(), 2, 3000);
+        const Json details = call("GET", path, nullptr, pair.accessToken).json();
+        QCOMPARE(text(details["messages"][0]["body"]), QStringLiteral("Помогите"));
+        QCOMPARE(text(details["messages"][1]["author_role"]), QStringLiteral("support"));
+        QCOMPARE(text(details["status"]), QStringLiteral("answered"));
+
+        QCOMPARE(call("POST", path + "/messages", Json{{"message", "Спасибо"}}, pair.accessToken).status,
+                 201);
+        QCOMPARE(call("POST", "/me/tickets/704/messages", Json{{"message", "Ещё"}}, pair.accessToken).status,
+                 409);
+        QCOMPARE(
+            call("POST", "/me/tickets", Json{{"subject", "  "}, {"message", "x"}}, pair.accessToken).status,
+            400);
+    }
+
+    void deviceLimitNoticeIsShownUntilAcknowledged() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QVERIFY(call("GET", "/me/device-limit-notice", nullptr, pair.accessToken).json() ==
+                (Json{{"notice", nullptr}}));
+        svc->setDeviceLimitNotice(DemoService::kClientId, 7);
+        QCOMPARE(call("GET", "/me/device-limit-notice", nullptr, pair.accessToken)
+                     .json()["notice"]["id"]
+                     .get<int>(),
+                 7);
+        QCOMPARE(call("POST", "/me/device-limit-notice/8/acknowledge", nullptr, pair.accessToken).status,
+                 404);
+        QCOMPARE(call("POST", "/me/device-limit-notice/7/acknowledge", nullptr, pair.accessToken).status,
+                 200);
+        QVERIFY(call("GET", "/me/device-limit-notice", nullptr, pair.accessToken).json()["notice"].is_null());
+    }
+
     void resetRestoresSeededStateAndEndsSessions() {
         const TokenPair pair = svc->signIn(DemoService::kClientId);
         QCOMPARE(finish(start("PATCH", "/me/profile", R"({"email": null})", pair.accessToken)).status, 200);

@@ -4,8 +4,12 @@
 #include "ControlHandlers.h"
 #include "HttpConnection.h"
 #include "HttpServer.h"
+#include "PaymentPages.h"
 #include "ProfileHandlers.h"
 #include "SessionHandlers.h"
+#include "SubscriptionHandlers.h"
+#include "SupportHandlers.h"
+#include "VpnDeviceHandlers.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -34,6 +38,10 @@ DemoService::DemoService(QObject* parent) : QObject(parent), m_server(new HttpSe
     m_handlers.push_back(mount<AuthHandlers>(m_router, deps));
     m_handlers.push_back(mount<ProfileHandlers>(m_router, deps));
     m_handlers.push_back(mount<SessionHandlers>(m_router, deps));
+    m_handlers.push_back(mount<SubscriptionHandlers>(m_router, deps));
+    m_handlers.push_back(mount<PaymentPages>(m_router, deps));
+    m_handlers.push_back(mount<VpnDeviceHandlers>(m_router, deps));
+    m_handlers.push_back(mount<SupportHandlers>(m_router, deps));
     auto control = std::make_shared<ControlHandlers>(*this);
     control->registerRoutes(m_controlRouter);
     m_handlers.push_back(control);
