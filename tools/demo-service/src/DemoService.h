@@ -32,7 +32,8 @@ class HttpServer;
 //   TokenPair t = svc.signIn(DemoService::kClientId);   // session without going through codes
 //   svc.failNext("/me", 3, 500, Json{{"detail", "Сбой"}});   // next 3 requests of "/me" answer 500
 //   svc.failNextRaw("/me", 1, 502, "<html>bad gateway</html>", "text/html");
-//   svc.dropNext("/me/vpn-devices", 1);            // close the socket without an answer
+//   svc.dropNext("/me/vpn-devices", 10); ...; svc.clearFaults();   // sockets closed without an answer
+//   svc.setUnreachable(true);                      // connections refused until setUnreachable(false)
 //   svc.setDelay("/me", 300);                      // answer "/me" 300 ms later (0 removes)
 //   svc.requestCount("POST", "/app/auth/refresh"); svc.requests("GET", "/me")[0].header("Authorization");
 //   svc.expireAccessTokens(); svc.setAccessTokenTtl(1);
@@ -43,7 +44,7 @@ class HttpServer;
 // Rules: counted rules (failNext/dropNext) match the exact path (no query) and, when given, the
 // method; they are used up in the order added. A delay applies to every matching request, whatever
 // its outcome, and the handler runs when the delay is over. Control requests ("/_demo/...") are
-// neither recorded nor subject to rules.
+// neither recorded nor subject to rules. Seeded data: see DemoSeed and tools/demo-service/README.md.
 class DemoService : public QObject {
     Q_OBJECT
 public:
