@@ -17,19 +17,26 @@ class QNetworkAccessManager;
 
 namespace zorvan {
 
+class HttpError;
 class TokenStorage;
 
 // Per-request values: query parameters and the extras the interceptors read
 // ("skipAuthRefresh", "retryAfterRefresh").
 struct RequestOptions {
+    static constexpr const char* skipAuthRefreshKey = "skipAuthRefresh";
+    static constexpr const char* retryAfterRefreshKey = "retryAfterRefresh";
+
     QUrlQuery query;
     QVariantMap extras;
 
     static RequestOptions skipAuthRefresh();
+    bool flag(const char* key) const { return extras.value(QLatin1String(key)).toBool(); }
 };
 
 struct ApiTimeouts {
+    // Until the request has been written (the connection is up) or anything has been received.
     std::chrono::milliseconds connect{15000};
+    // Longest pause without data moving, while sending and while receiving.
     std::chrono::milliseconds send{20000};
     std::chrono::milliseconds receive{20000};
 };
@@ -41,21 +48,37 @@ struct ApiTimeouts {
 class ApiClient : public QObject {
     Q_OBJECT
 public:
+    static constexpr const char* refreshPath = "/app/auth/refresh";
+
+    // `baseUrl` is an origin (scheme, host, optional port); every path begins with "/".
     ApiClient(TokenStorage& tokens, QUrl baseUrl, ApiTimeouts timeouts = {}, QObject* parent = nullptr);
     ~ApiClient() override;
 
     QCoro::Task<Json> get(QString path, RequestOptions options = {});
-    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt, RequestOptions options = {});
-    QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt, RequestOptions options = {});
+    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
+                           RequestOptions options = {});
+    QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt,
+                            RequestOptions options = {});
 
     // Renews the token pair; true when a new pair was stored. Concurrent callers share one renewal.
+    // Every failure clears the stored tokens and gives false; only a failure of that clearing itself
+    // reaches the caller that started the renewal (the others get false).
     QCoro::Task<bool> refreshTokens();
 
     const QUrl& baseUrl() const { return m_baseUrl; }
+    const ApiTimeouts& timeouts() const { return m_timeouts; }
     TokenStorage& tokenStorage() const { return m_tokens; }
 
 private:
+    struct Request;
     struct Private;
+
+    QCoro::Task<Json> _send(Request request);
+    QCoro::Task<> _applyBearer(Request& request);
+    static bool _shouldAttemptRefresh(const HttpError& failure, const Request& request);
+    QCoro::Task<Json> _perform(QNetworkAccessManager& client, Request request);
+    QCoro::Task<bool> _renew();
+
     TokenStorage& m_tokens;
     QUrl m_baseUrl;
     ApiTimeouts m_timeouts;

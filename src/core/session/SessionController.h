@@ -4,9 +4,10 @@
 
 #include <QCoroTask>
 #include <QFuture>
-#include <QPromise>
 #include <QObject>
+#include <QPromise>
 
+#include <memory>
 #include <optional>
 
 namespace zorvan {
@@ -29,7 +30,8 @@ public:
     enum class Status { Unknown, Authenticated, Unauthenticated };
     Q_ENUM(Status)
 
-    SessionController(TokenStorage& tokens, ProfileApi& profileApi, AuthApi& authApi, QObject* parent = nullptr);
+    SessionController(TokenStorage& tokens, ProfileApi& profileApi, AuthApi& authApi,
+                      QObject* parent = nullptr);
     ~SessionController() override;
 
     Status status() const { return m_status; }
@@ -41,12 +43,15 @@ public:
     bool isAdmin() const { return m_isAdmin; }
     bool isLoggingOut() const { return m_isLoggingOut; }
 
-    // Never fails to its caller.
+    // Ends in Authenticated or Unauthenticated (tokens cleared on any failure); never fails to its caller.
     QCoro::Task<> restoreSession();
+    // After a sign-in stored the tokens; the same as refreshMe.
     QCoro::Task<> markLoggedIn();
+    // Failures go to the caller and change nothing.
     QCoro::Task<> refreshMe();
     QCoro::Task<> updateEmail(std::optional<QString> email);
-    // Shared: a second call while one runs gets the same completion.
+    // Shared: a second call while one runs gets the same completion. Fails only when clearing the
+    // stored tokens fails.
     QFuture<void> logout();
 
 signals:
@@ -55,7 +60,8 @@ signals:
 private:
     void _setAuthenticated(ClientProfile profile, bool isAdmin);
     QCoro::Task<> _setUnauthenticated(bool clearTokens = false);
-    QCoro::Task<> _runLogout(QPromise<void>* promise); // implementation detail; may change
+    void _dropSession();
+    QCoro::Task<> _runLogout(std::shared_ptr<QPromise<void>> promise);
 
     TokenStorage& m_tokens;
     ProfileApi& m_profileApi;

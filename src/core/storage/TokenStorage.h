@@ -11,13 +11,22 @@ namespace zorvan {
 
 // The token pair in the secret store: "auth_tokens_v2" = {"a": access, "r": refresh}; the older
 // "access_token" / "refresh_token" entries are read as a fallback and deleted on clear.
+// Store failures surface as StorageError.
 class TokenStorage {
 public:
+    static constexpr const char* pairKey = "auth_tokens_v2";
+    static constexpr const char* legacyAccessKey = "access_token";
+    static constexpr const char* legacyRefreshKey = "refresh_token";
+
     explicit TokenStorage(SecretStore& store);
 
+    // Writes only "auth_tokens_v2"; the older entries stay as they are.
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
+    // Nothing when there is no pair; an empty string can come back (callers treat it as missing).
     QCoro::Task<std::optional<QString>> getAccessToken();
     QCoro::Task<std::optional<QString>> getRefreshToken();
+    // Deletes all three entries: started together, awaited together; the first failure is rethrown
+    // after all three have finished.
     QCoro::Task<> clear();
 
     SecretStore& secretStore() const { return m_store; }
