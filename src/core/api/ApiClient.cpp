@@ -87,18 +87,24 @@ ApiClient::ApiClient(TokenStorage& tokens, QUrl baseUrl, ApiTimeouts timeouts, Q
 ApiClient::~ApiClient() = default;
 
 QCoro::Task<Json> ApiClient::get(QString path, RequestOptions options) {
-    co_return co_await _send(
-        {"GET", std::move(path), std::nullopt, std::move(options.query), std::move(options.extras), {}});
+    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
+    Request request{"GET", std::move(path), std::nullopt, std::move(options.query), std::move(options.extras),
+                    {}};
+    co_return co_await _send(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, RequestOptions options) {
-    co_return co_await _send(
-        {"POST", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}});
+    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
+    Request request{
+        "POST", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}};
+    co_return co_await _send(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::patch(QString path, std::optional<Json> body, RequestOptions options) {
-    co_return co_await _send(
-        {"PATCH", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}});
+    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
+    Request request{
+        "PATCH", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}};
+    co_return co_await _send(std::move(request));
 }
 
 QCoro::Task<> ApiClient::_applyBearer(Request& request) {
@@ -263,8 +269,8 @@ QCoro::Task<bool> ApiClient::_renew() {
         if (refreshToken && !refreshToken->isEmpty()) {
             Json body = Json::object();
             body["refresh_token"] = toStd(*refreshToken);
-            const Json answer = co_await _perform(
-                *d->renewal, {"POST", QLatin1String(refreshPath), std::move(body), {}, {}, {}});
+            Request request{"POST", QLatin1String(refreshPath), std::move(body), {}, {}, {}};
+            const Json answer = co_await _perform(*d->renewal, std::move(request));
             if (!self)
                 co_return false;
             const auto access = tokenField(answer, "access_token");

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiError.h"
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +26,12 @@ QStringList MemorySecretStore::keysOf(Op op) const {
     return keys;
 }
 
+void MemorySecretStore::holdWrites(bool hold) {
+    m_holdWrites = hold;
+    if (!hold)
+        emit writesReleased();
+}
+
 void MemorySecretStore::setFailing(Op op, bool failing, const QString& key) {
     auto& set = m_failing[int(op)];
     if (failing)
@@ -43,6 +50,12 @@ QCoro::Task<> MemorySecretStore::_begin(Op op, const QString& key) {
         timer.setSingleShot(true);
         timer.start(m_latency);
         co_await timer;
+        if (!self)
+            throw StorageError(QStringLiteral("Secret store is gone"));
+    }
+    if (op == Op::Write && m_holdWrites) {
+        QPointer<MemorySecretStore> self(this);
+        co_await qCoro(this, &MemorySecretStore::writesReleased);
         if (!self)
             throw StorageError(QStringLiteral("Secret store is gone"));
     }

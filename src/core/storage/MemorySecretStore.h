@@ -46,8 +46,15 @@ public:
     // The most operations that were in flight at the same time.
     int maxConcurrent() const { return m_maxConcurrent; }
 
+    // While held, writes wait until released: lets a test stop an operation right where it stores.
+    void holdWrites(bool hold);
+    bool writesHeld() const { return m_holdWrites; }
+
     // Failure injection: every operation of the kind (optionally only for one key) throws StorageError.
     void setFailing(Op op, bool failing, const QString& key = QString());
+
+signals:
+    void writesReleased();
 
 private:
     QCoro::Task<> _begin(Op op, const QString& key);
@@ -58,6 +65,7 @@ private:
     std::chrono::milliseconds m_latency{0};
     int m_inFlight = 0;
     int m_maxConcurrent = 0;
+    bool m_holdWrites = false;
     QSet<QString> m_failing[3]; // per Op; an empty key means every key
 };
 
