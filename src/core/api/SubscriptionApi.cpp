@@ -1,0 +1,54 @@
+#include "core/api/SubscriptionApi.h"
+
+#include "core/api/ApiClient.h"
+#include "core/api/ApiError.h"
+#include "core/json/JsonReader.h"
+
+namespace zorvan {
+
+SubscriptionApi::SubscriptionApi(ApiClient& client) : m_client(client) {}
+
+QCoro::Task<SubscriptionInfo> SubscriptionApi::getSubscription() {
+    const Json answer = co_await m_client.get(QStringLiteral("/me/subscription"));
+    const JsonReader r(answer, "subscription_response");
+    const std::optional<Json> subscription = r.optObject("subscription");
+    if (!subscription)
+        throw StateError(QStringLiteral("Сервер не вернул данные подписки"));
+    co_return SubscriptionInfo::fromJson(*subscription);
+}
+
+QCoro::Task<Json> SubscriptionApi::pricing() {
+    const Json answer = co_await m_client.get(QStringLiteral("/web/pricing"));
+    co_return JsonReader(answer, "pricing").requiredObject("device_prices");
+}
+
+QCoro::Task<QString> SubscriptionApi::createCheckout(qint64 months, qint64 maxDevices) {
+    Json body = Json::object();
+    body["months"] = months;
+    body["max_devices"] = maxDevices;
+    const Json answer = co_await m_client.post(QStringLiteral("/me/subscription/checkout"), std::move(body));
+    const std::optional<QString> url = JsonReader(answer, "checkout").optText("payment_url");
+    if (!url || url->isEmpty())
+        throw StateError(QStringLiteral("Сервер не вернул ссылку на оплату"));
+    co_return *url;
+}
+
+QCoro::Task<Json> SubscriptionApi::upgradeQuote(qint64 targetMaxDevices) {
+    RequestOptions options;
+    options.query.addQueryItem(QStringLiteral("target_max_devices"), QString::number(targetMaxDevices));
+    Json answer =
+        co_await m_client.get(QStringLiteral("/me/subscription/device-upgrade/quote"), std::move(options));
+    if (!answer.is_object())
+        throw ParseError(QStringLiteral("upgrade_quote: expected a JSON object"));
+    co_return answer;
+}
+
+QCoro::Task<QString> SubscriptionApi::upgradeCheckout(qint64 targetMaxDevices) {
+    Json body = Json::object();
+    body["target_max_devices"] = targetMaxDevices;
+    const Json answer =
+        co_await m_client.post(QStringLiteral("/me/subscription/device-upgrade/checkout"), std::move(body));
+    co_return JsonReader(answer, "upgrade_checkout").requiredText("payment_url");
+}
+
+} // namespace zorvan

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/models/SubscriptionInfo.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace zorvan {
+
+class ApiClient;
+
+// The account's subscription: its state, the prices, the checkout and the device-limit upgrade.
+// Failures: HttpError from the client, ParseError for an answer of the wrong shape, StateError with a
+// ready message where named.
+class SubscriptionApi {
+public:
+    explicit SubscriptionApi(ApiClient& client);
+
+    // GET "/me/subscription"; StateError "Сервер не вернул данные подписки" without a "subscription".
+    QCoro::Task<SubscriptionInfo> getSubscription();
+    // GET "/web/pricing": the "device_prices" object (months -> device count -> price, as sent).
+    QCoro::Task<Json> pricing();
+    // POST "/me/subscription/checkout" {"months", "max_devices"}: the "payment_url";
+    // StateError "Сервер не вернул ссылку на оплату" when it is absent, null or empty.
+    QCoro::Task<QString> createCheckout(qint64 months, qint64 maxDevices);
+    // GET "/me/subscription/device-upgrade/quote?target_max_devices=N": the whole answer object.
+    QCoro::Task<Json> upgradeQuote(qint64 targetMaxDevices);
+    // POST "/me/subscription/device-upgrade/checkout" {"target_max_devices"}: the "payment_url" text.
+    QCoro::Task<QString> upgradeCheckout(qint64 targetMaxDevices);
+
+private:
+    ApiClient& m_client;
+};
+
+} // namespace zorvan

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/platform/ConnectivityMonitor.h"
+
+#include <QNetworkInformation>
+
+namespace zorvan {
+
+// Connection kinds from QNetworkInformation (the NetworkManager backend on Linux). Without a backend
+// nothing is known and the list is empty.
+class NetworkInformationMonitor : public ConnectivityMonitor {
+    Q_OBJECT
+public:
+    explicit NetworkInformationMonitor(QObject* parent = nullptr);
+
+    QCoro::Task<QList<ConnectionKind>> checkConnectivity() override;
+
+    bool hasBackend() const { return m_info != nullptr; }
+
+    static QList<ConnectionKind> kindsFor(QNetworkInformation::Reachability reachability,
+                                          QNetworkInformation::TransportMedium medium);
+
+private:
+    QList<ConnectionKind> current() const;
+    void announce();
+
+    QNetworkInformation* m_info = nullptr;
+};
+
+} // namespace zorvan

@@ -1,0 +1,162 @@
+#include "AsyncTest.h"
+
+#include "core/device/DeviceIdentityService.h"
+#include "core/storage/KeychainSecretStore.h"
+#include "core/storage/TokenStorage.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zorvan;
+using zorvan::test::runTask;
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolResult secretTool(const QStringList& args, const QByteArray& input = {}) {
+    QProcess tool;
+    tool.start("secret-tool", args);
+    if (!tool.waitForStarted(10000))
+        return {};
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(20000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput(),
+            tool.readAllStandardError()};
+}
+
+// The secret of an entry as another program sees it, or nothing.
+std::optional<QByteArray> lookup(const QString& entry) {
+    const ToolResult r = secretTool({"lookup", "server", "Zorvan", "user", entry});
+    if (r.exitCode != 0)
+        return std::nullopt;
+    return r.out;
+}
+
+QString randomText(const char* prefix) {
+    return QString::fromLatin1(prefix) + QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+} // namespace
+
+class TestKeyring : public QObject {
+    Q_OBJECT
+    const QStringList m_entries{"auth_tokens_v2", "access_token", "refresh_token"};
+
+private slots:
+    // Refuse to touch the keyring of whoever runs the executable directly.
+    void initTestCase() {
+        const QString root = qEnvironmentVariable("ZORVAN_KEYRING_TEST_ROOT");
+        QVERIFY2(!root.isEmpty() && QDir::homePath().startsWith(root),
+                 "run through tests/keyring/run-keyring-test.sh, which starts a private keyring");
+        // Start from an empty keyring section of ours.
+        for (const QString& entry : m_entries + QStringList{"zorvan_device_uid"})
+            secretTool({"clear", "server", "Zorvan", "user", entry});
+    }
+
+    void tokensRoundTripThroughTheKeyring() {
+        KeychainSecretStore store;
+        QSignalSpy persistentChanged(&store, &SecretStore::persistentChanged);
+        TokenStorage tokens(store);
+        const QString access = randomText("access-");
+        const QString refresh = randomText("refresh-");
+
+        runTask(tokens.saveTokens(access, refresh));
+        QVERIFY(store.isPersistent());
+        QCOMPARE(persistentChanged.count(), 0);
+        QCOMPARE(runTask(tokens.getAccessToken()), std::optional<QString>(access));
+        QCOMPARE(runTask(tokens.getRefreshToken()), std::optional<QString>(refresh));
+
+        // Another program finds the entry under the documented attributes.
+        const std::optional<QByteArray> stored = lookup("auth_tokens_v2");
+        QVERIFY(stored);
+        const Json pair = Json::parse(stored->toStdString());
+        QCOMPARE(toQString(pair.at("a").get<std::string>()), access);
+        QCOMPARE(toQString(pair.at("r").get<std::string>()), refresh);
+        const ToolResult search =
+            secretTool({"search", "--all", "server", "Zorvan", "user", "auth_tokens_v2"});
+        QCOMPARE(search.exitCode, 0);
+        const QByteArray listing = search.out + search.err;
+        QVERIFY2(listing.contains("attribute.server = Zorvan"), listing.constData());
+        QVERIFY2(listing.contains("attribute.user = auth_tokens_v2"), listing.constData());
+        QVERIFY2(listing.contains("attribute.type = plaintext"), listing.constData());
+        // The older entries are left alone by a save.
+        QCOMPARE(lookup("access_token"), std::nullopt);
+
+        // A second store in the same run reads what the first wrote.
+        KeychainSecretStore other;
+        QCOMPARE(runTask(TokenStorage(other).getRefreshToken()), std::optional<QString>(refresh));
+
+        runTask(tokens.clear());
+        for (const QString& entry : m_entries)
+            QCOMPARE(lookup(entry), std::nullopt);
+        QCOMPARE(runTask(tokens.getAccessToken()), std::nullopt);
+        QVERIFY(store.isPersistent());
+    }
+
+    void olderEntriesAreReadAndCleared() {
+        const QString access = randomText("old-access-");
+        const QString refresh = randomText("old-refresh-");
+        QCOMPARE(secretTool({"store", "--label=Zorvan", "server", "Zorvan", "user", "access_token", "type",
+                             "plaintext"},
+                            access.toUtf8())
+                     .exitCode,
+                 0);
+        QCOMPARE(secretTool({"store", "--label=Zorvan", "server", "Zorvan", "user", "refresh_token", "type",
+                             "plaintext"},
+                            refresh.toUtf8())
+                     .exitCode,
+                 0);
+
+        KeychainSecretStore store;
+        TokenStorage tokens(store);
+        QCOMPARE(runTask(tokens.getAccessToken()), std::optional<QString>(access));
+        QCOMPARE(runTask(tokens.getRefreshToken()), std::optional<QString>(refresh));
+
+        runTask(tokens.clear());
+        for (const QString& entry : m_entries)
+            QCOMPARE(lookup(entry), std::nullopt);
+        QCOMPARE(runTask(tokens.getRefreshToken()), std::nullopt);
+    }
+
+    void missingEntries() {
+        KeychainSecretStore store;
+        QCOMPARE(runTask(store.read("never_written")), std::nullopt);
+        runTask(store.remove("never_written"));
+        QVERIFY(store.isPersistent());
+    }
+
+    void deviceIdPersistsAndSurvivesSignOut() {
+        QString uid;
+        {
+            KeychainSecretStore store;
+            DeviceIdentityService service(store, [] { return QVariantMap{}; }, {"1.0.0", ""});
+            uid = runTask(service.getIdentity()).deviceUid;
+            QVERIFY(uid.startsWith("zorvan-linux-"));
+        }
+        QCOMPARE(lookup("zorvan_device_uid"), std::optional<QByteArray>(uid.toUtf8()));
+
+        KeychainSecretStore store;
+        TokenStorage tokens(store);
+        runTask(tokens.saveTokens("a", "r"));
+        runTask(tokens.clear());
+        DeviceIdentityService service(store, [] { return QVariantMap{}; }, {"1.0.0", ""});
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, uid);
+        QCOMPARE(lookup("zorvan_device_uid"), std::optional<QByteArray>(uid.toUtf8()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyring)
+#include "tst_keyring.moc"

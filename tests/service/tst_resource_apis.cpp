@@ -1,0 +1,305 @@
+#include "ServiceHarness.h"
+
+#include "core/api/ApiError.h"
+#include "core/api/DevicesApi.h"
+#include "core/api/ErrorMessages.h"
+#include "core/api/SubscriptionApi.h"
+#include "core/api/SupportApi.h"
+
+#include <QTest>
+
+using namespace zorvan;
+using zorvan::demo::DemoService;
+using zorvan::test::errorAs;
+using zorvan::test::failureOf;
+using zorvan::test::runTask;
+
+namespace {
+
+// The body exactly as sent, keys in their order.
+QString sentBody(const demo::RecordedRequest& request) {
+    if (request.body.isEmpty())
+        return {};
+    return toQString(Json::parse(request.body.toStdString()).dump());
+}
+
+demo::RecordedRequest lastRequest(DemoService& service, const QByteArray& method, const QString& path) {
+    const QList<demo::RecordedRequest> requests = service.requests(method, path);
+    if (requests.isEmpty())
+        qFatal("no %s %s was sent", method.constData(), qPrintable(path));
+    return requests.last();
+}
+
+QString stateMessage(const std::exception_ptr& failure) {
+    const auto state = errorAs<StateError>(failure);
+    return state ? state->message() : QStringLiteral("<no state failure>");
+}
+
+} // namespace
+
+class TestResourceApis : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ServiceHarness> h;
+    demo::TokenPair m_session;
+
+    DemoService& service() { return h->service; }
+
+private slots:
+    void init() {
+        h = std::make_unique<test::ServiceHarness>();
+        m_session = h->signIn();
+    }
+    void cleanup() { h.reset(); }
+
+    // ---- subscription
+
+    void subscriptionIsRead() {
+        demo::SubscriptionState state;
+        state.active = true;
+        state.paid = true;
+        state.paidUntil = QDateTime::currentDateTimeUtc().addDays(10).addSecs(3600);
+        state.planCode = "3m";
+        state.maxDevices = 2;
+        service().setSubscription(DemoService::kClientId, state);
+
+        SubscriptionApi api(*h->api);
+        const SubscriptionInfo info = runTask(api.getSubscription());
+        QVERIFY(info.isActive);
+        QVERIFY(info.isPaid);
+        QVERIFY(!info.isExpired);
+        QCOMPARE(info.daysLeft, 10);
+        QCOMPARE(info.planCode, std::optional<QString>("3m"));
+        QCOMPARE(info.maxDevices, 2);
+        QVERIFY(info.paidUntil && info.paidUntil->endsWith('Z'));
+        QVERIFY(info.secondsLeft && *info.secondsLeft > 10 * 86400);
+
+        const demo::RecordedRequest request = lastRequest(service(), "GET", "/me/subscription");
+        QCOMPARE(request.header("Authorization"), "Bearer " + m_session.accessToken.toUtf8());
+    }
+
+    void subscriptionMissingIsAStateFailure_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("null") << R"({"subscription": null})";
+        QTest::newRow("absent") << R"({"other": 1})";
+    }
+    void subscriptionMissingIsAStateFailure() {
+        QFETCH(QString, body);
+        service().failNext("/me/subscription", 1, 200, Json::parse(body.toStdString()));
+        SubscriptionApi api(*h->api);
+        const std::exception_ptr failure = failureOf(api.getSubscription());
+        QCOMPARE(stateMessage(failure), "Сервер не вернул данные подписки");
+        QCOMPARE(userApiError(failure, "fallback"), "Сервер не вернул данные подписки");
+    }
+
+    void subscriptionOfWrongShapeFailsTheParse() {
+        service().failNext("/me/subscription", 1, 200, Json{{"subscription", {{"days_left", "5"}}}});
+        SubscriptionApi api(*h->api);
+        const std::exception_ptr failure = failureOf(api.getSubscription());
+        QVERIFY(errorAs<ParseError>(failure));
+        QCOMPARE(userApiError(failure, "Не удалось загрузить подписку"), "Не удалось загрузить подписку");
+    }
+
+    void pricingGivesTheDevicePrices() {
+        SubscriptionApi api(*h->api);
+        const Json prices = runTask(api.pricing());
+        QVERIFY(prices.is_object());
+        for (const char* months : {"1", "3", "12"}) {
+            QVERIFY2(prices.contains(months), months);
+            QVERIFY(prices.at(months).is_object());
+            QVERIFY(prices.at(months).contains("1") && prices.at(months).contains("5"));
+        }
+        QVERIFY(!prices.contains("currency"));
+        QCOMPARE(service().requestCount("GET", "/web/pricing"), 1);
+
+        service().failNext("/web/pricing", 1, 200, Json{{"device_prices", Json::array()}});
+        QVERIFY(errorAs<ParseError>(failureOf(api.pricing())));
+    }
+
+    void checkoutSendsMonthsAndDevices() {
+        SubscriptionApi api(*h->api);
+        const QString url = runTask(api.createCheckout(3, 2));
+        QVERIFY2(url.startsWith(service().baseUrl().toString() + "/pay/"), qPrintable(url));
+        QCOMPARE(sentBody(lastRequest(service(), "POST", "/me/subscription/checkout")),
+                 R"({"months":3,"max_devices":2})");
+    }
+
+    void checkoutWithoutLinkIsAStateFailure_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("empty") << R"({"payment_url": ""})";
+        QTest::newRow("null") << R"({"payment_url": null})";
+        QTest::newRow("absent") << R"({"order_id": "x"})";
+    }
+    void checkoutWithoutLinkIsAStateFailure() {
+        QFETCH(QString, body);
+        service().failNext("/me/subscription/checkout", 1, 200, Json::parse(body.toStdString()));
+        SubscriptionApi api(*h->api);
+        QCOMPARE(stateMessage(failureOf(api.createCheckout(1, 1))), "Сервер не вернул ссылку на оплату");
+    }
+
+    void checkoutRefusalCarriesTheServiceText() {
+        SubscriptionApi api(*h->api);
+        const std::exception_ptr failure = failureOf(api.createCheckout(2, 1));
+        const auto http = errorAs<HttpError>(failure);
+        QVERIFY(http);
+        QCOMPARE(http->status(), 400);
+        QCOMPARE(userApiError(failure, "fallback"), "Срок подписки: 1, 3 или 12 месяцев");
+    }
+
+    void upgradeQuoteAndCheckout() {
+        service().setSubscriptionActive(DemoService::kClientId, 20, true);
+        const qint64 current = service().subscription(DemoService::kClientId).maxDevices;
+        QVERIFY(current < 5);
+        const qint64 target = current + 1;
+
+        SubscriptionApi api(*h->api);
+        const Json quote = runTask(api.upgradeQuote(target));
+        QVERIFY(quote.is_object());
+        QVERIFY(quote.contains("amount"));
+        QVERIFY(quote.at("paid_until").is_string());
+        const demo::RecordedRequest quoteRequest =
+            lastRequest(service(), "GET", "/me/subscription/device-upgrade/quote");
+        QCOMPARE(quoteRequest.query, "target_max_devices=" + QString::number(target));
+
+        const QString url = runTask(api.upgradeCheckout(target));
+        QVERIFY(url.startsWith(service().baseUrl().toString() + "/pay/"));
+        QCOMPARE(sentBody(lastRequest(service(), "POST", "/me/subscription/device-upgrade/checkout")),
+                 QStringLiteral(R"({"target_max_devices":%1})").arg(target));
+    }
+
+    void upgradeCheckoutNeedsALinkText() {
+        service().setSubscriptionActive(DemoService::kClientId, 20, true);
+        service().failNext("/me/subscription/device-upgrade/checkout", 1, 200, Json{{"amount", 100}});
+        SubscriptionApi api(*h->api);
+        const std::exception_ptr failure = failureOf(api.upgradeCheckout(5));
+        QVERIFY(errorAs<ParseError>(failure));
+        QCOMPARE(userApiError(failure, "Не удалось оформить оплату"), "Не удалось оформить оплату");
+    }
+
+    // ---- login sessions
+
+    void sessionsAreListedAndRevoked() {
+        service().signIn(DemoService::kClientId, "zorvan-linux-other");
+        DevicesApi api(*h->api);
+        const DevicesResponse before = runTask(api.getDevices());
+        QVERIFY(before.currentDeviceId);
+        QVERIFY(before.devices.size() >= 2);
+        qint64 active = 0;
+        std::optional<DeviceInfo> other;
+        for (const DeviceInfo& d : before.devices) {
+            active += d.isRevoked ? 0 : 1;
+            if (d.deviceUid == QStringLiteral("zorvan-linux-other"))
+                other = d;
+        }
+        QCOMPARE(before.activeDevices, active);
+        QVERIFY(other);
+        QVERIFY(other->id != *before.currentDeviceId);
+
+        runTask(api.revokeDevice(other->id));
+        QCOMPARE(sentBody(lastRequest(service(), "POST", "/me/devices/revoke")),
+                 QStringLiteral(R"({"device_id":%1})").arg(other->id));
+
+        const DevicesResponse after = runTask(api.getDevices());
+        QCOMPARE(after.activeDevices, before.activeDevices - 1);
+        for (const DeviceInfo& d : after.devices)
+            if (d.id == other->id)
+                QVERIFY(d.isRevoked);
+    }
+
+    void revokingAnUnknownSessionFails() {
+        DevicesApi api(*h->api);
+        const std::exception_ptr failure = failureOf(api.revokeDevice(987654));
+        QCOMPARE(errorAs<HttpError>(failure)->status(), 404);
+        QCOMPARE(userApiError(failure, "fallback"), "Устройство не найдено");
+    }
+
+    // ---- support
+
+    void ticketIsCreatedReadAndAnswered() {
+        SupportApi api(*h->api);
+        runTask(api.create("  Не открывается Happ \n", "\tПосле обновления ничего не происходит.  "));
+        QCOMPARE(sentBody(lastRequest(service(), "POST", "/me/tickets")),
+                 R"({"subject":"Не открывается Happ","message":"После обновления ничего не происходит."})");
+
+        const QList<Json> tickets = runTask(api.tickets());
+        QVERIFY(!tickets.isEmpty());
+        const Json& newest = tickets.first();
+        QCOMPARE(toQString(newest.at("subject").get<std::string>()), "Не открывается Happ");
+        const qint64 id = newest.at("id").get<qint64>();
+
+        runTask(api.reply(id, "  Ещё подробности  "));
+        QCOMPARE(sentBody(lastRequest(service(), "POST", QStringLiteral("/me/tickets/%1/messages").arg(id))),
+                 R"({"message":"Ещё подробности"})");
+
+        const Json details = runTask(api.details(id));
+        QCOMPARE(lastRequest(service(), "GET", QStringLiteral("/me/tickets/%1").arg(id)).method, "GET");
+        const Json& messages = details.at("messages");
+        QVERIFY(messages.is_array() && messages.size() >= 2);
+        QCOMPARE(toQString(messages.at(0).at("body").get<std::string>()),
+                 "После обновления ничего не происходит.");
+        QCOMPARE(toQString(messages.at(1).at("body").get<std::string>()), "Ещё подробности");
+        QCOMPARE(toQString(messages.at(1).at("author_role").get<std::string>()), "client");
+    }
+
+    void ticketsKeepTheServiceOrder() {
+        service().failNext(
+            "/me/tickets", 1, 200,
+            Json{{"tickets", Json::array({{{"id", 3}}, {{"id", 9}, {"subject", nullptr}}, {{"id", 1}}})}});
+        SupportApi api(*h->api);
+        const QList<Json> tickets = runTask(api.tickets());
+        QCOMPARE(tickets.size(), 3);
+        QCOMPARE(tickets.at(0).at("id").get<int>(), 3);
+        QCOMPARE(tickets.at(1).at("id").get<int>(), 9);
+        QCOMPARE(tickets.at(2).at("id").get<int>(), 1);
+    }
+
+    void ticketAnswersOfWrongShapeFail_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("tickets absent") << R"({})";
+        QTest::newRow("tickets null") << R"({"tickets": null})";
+        QTest::newRow("element not an object") << R"({"tickets": [{"id": 1}, 2]})";
+    }
+    void ticketAnswersOfWrongShapeFail() {
+        QFETCH(QString, body);
+        service().failNext("/me/tickets", 1, 200, Json::parse(body.toStdString()));
+        SupportApi api(*h->api);
+        QVERIFY(errorAs<ParseError>(failureOf(api.tickets())));
+    }
+
+    void deviceLimitNoticeIsReadAndAcknowledged() {
+        SupportApi api(*h->api);
+        service().setDeviceLimitNotice(DemoService::kClientId, 7);
+        QCOMPARE(runTask(api.notice()), std::optional<qint64>(7));
+
+        runTask(api.acknowledge(7));
+        const demo::RecordedRequest ack =
+            lastRequest(service(), "POST", "/me/device-limit-notice/7/acknowledge");
+        QVERIFY(ack.body.isEmpty());
+        QCOMPARE(runTask(api.notice()), std::nullopt);
+    }
+
+    void noticeAnswers_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        QTest::addColumn<bool>("parseFailure");
+        QTest::newRow("null notice") << R"({"notice": null})" << std::optional<qint64>() << false;
+        QTest::newRow("no notice key") << R"({})" << std::optional<qint64>() << false;
+        QTest::newRow("number cut") << R"({"notice": {"id": 7.0}})" << std::optional<qint64>(7) << false;
+        QTest::newRow("id text") << R"({"notice": {"id": "7"}})" << std::optional<qint64>() << true;
+        QTest::newRow("notice list") << R"({"notice": [7]})" << std::optional<qint64>() << true;
+    }
+    void noticeAnswers() {
+        QFETCH(QString, body);
+        QFETCH(std::optional<qint64>, expected);
+        QFETCH(bool, parseFailure);
+        service().failNext("/me/device-limit-notice", 1, 200, Json::parse(body.toStdString()));
+        SupportApi api(*h->api);
+        if (parseFailure) {
+            QVERIFY(errorAs<ParseError>(failureOf(api.notice())));
+            return;
+        }
+        QCOMPARE(runTask(api.notice()), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResourceApis)
+#include "tst_resource_apis.moc"
