@@ -1,6 +1,7 @@
 #include "AsyncTest.h"
 
 #include "core/device/DeviceIdentityService.h"
+#include "core/json/Json.h"
 #include "core/storage/KeychainSecretStore.h"
 #include "core/storage/TokenStorage.h"
 

@@ -1,4 +1,7 @@
+#include "AsyncTest.h"
+
 #include "core/storage/KeychainSecretStore.h"
+#include "core/storage/TokenStorage.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -9,6 +12,7 @@
 #include <QTest>
 
 using namespace zorvan;
+using zorvan::test::runTask;
 
 namespace {
 
@@ -34,23 +38,26 @@ private slots:
         QSignalSpy persistentChanged(&store, &SecretStore::persistentChanged);
         QVERIFY(store.isPersistent());
 
-        QCOMPARE(QCoro::waitFor(store.read("auth_tokens_v2")), std::nullopt);
+        QCOMPARE(runTask(store.read("auth_tokens_v2")), std::nullopt);
         QVERIFY(!store.isPersistent());
         QCOMPARE(persistentChanged.count(), 1);
 
-        const QString pair = QStringLiteral("{\"a\":\"%1\",\"r\":\"%2\"}").arg(access, refresh);
-        QCoro::waitFor(store.write("auth_tokens_v2", pair));
-        QCoro::waitFor(store.write("access_token", access));
-        QCoro::waitFor(store.write("refresh_token", refresh));
-        QCOMPARE(QCoro::waitFor(store.read("auth_tokens_v2")), std::optional<QString>(pair));
-        QCOMPARE(QCoro::waitFor(store.read("refresh_token")), std::optional<QString>(refresh));
+        TokenStorage tokens(store);
+        runTask(tokens.saveTokens(access, refresh));
+        QCOMPARE(runTask(tokens.getAccessToken()), std::optional<QString>(access));
+        QCOMPARE(runTask(tokens.getRefreshToken()), std::optional<QString>(refresh));
 
-        QCoro::waitFor(store.write("access_token", access + "-2"));
-        QCOMPARE(QCoro::waitFor(store.read("access_token")), std::optional<QString>(access + "-2"));
-
-        QCoro::waitFor(store.remove("auth_tokens_v2"));
-        QCoro::waitFor(store.remove("auth_tokens_v2")); // a missing entry deletes fine
-        QCOMPARE(QCoro::waitFor(store.read("auth_tokens_v2")), std::nullopt);
+        // The older entries are read from memory too, and clearing removes all three.
+        runTask(store.remove("auth_tokens_v2"));
+        runTask(store.remove("auth_tokens_v2")); // a missing entry deletes fine
+        runTask(store.write("access_token", access + "-old"));
+        runTask(store.write("refresh_token", refresh + "-old"));
+        QCOMPARE(runTask(tokens.getAccessToken()), std::optional<QString>(access + "-old"));
+        runTask(tokens.saveTokens(access, refresh));
+        runTask(tokens.clear());
+        for (const char* entry : {"auth_tokens_v2", "access_token", "refresh_token"})
+            QCOMPARE(runTask(store.read(entry)), std::nullopt);
+        QCOMPARE(runTask(tokens.getRefreshToken()), std::nullopt);
 
         QCOMPARE(persistentChanged.count(), 1);
         QVERIFY(!store.isPersistent());
@@ -60,9 +67,9 @@ private slots:
     void writeFirstKeepsTheValue() {
         KeychainSecretStore store;
         const QString uid = qEnvironmentVariable("ZORVAN_TEST_ACCESS") + "-uid";
-        QCoro::waitFor(store.write("zorvan_device_uid", uid));
+        runTask(store.write("zorvan_device_uid", uid));
         QVERIFY(!store.isPersistent());
-        QCOMPARE(QCoro::waitFor(store.read("zorvan_device_uid")), std::optional<QString>(uid));
+        QCOMPARE(runTask(store.read("zorvan_device_uid")), std::optional<QString>(uid));
     }
 };
 

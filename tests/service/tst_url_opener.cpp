@@ -1,3 +1,5 @@
+#include "AsyncTest.h"
+
 #include "core/platform/GioUrlOpener.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <QTest>
 
 using namespace zorvan;
+using zorvan::test::runTask;
 
 // Runs with private XDG dirs, set before GLib first reads them (it keeps them for the whole process).
 class TestUrlOpener : public QObject {
@@ -50,8 +53,8 @@ private:
 
 private slots:
     void unregisteredSchemeIsAnHonestFalse() {
-        QVERIFY(!QCoro::waitFor(m_opener.canOpen(QUrl("happ://add/abc"))));
-        QVERIFY(!QCoro::waitFor(m_opener.open(QUrl("happ://add/abc"))));
+        QVERIFY(!runTask(m_opener.canOpen(QUrl("happ://add/abc"))));
+        QVERIFY(!runTask(m_opener.open(QUrl("happ://add/abc"))));
         QVERIFY(recorded().isEmpty());
     }
 
@@ -63,18 +66,18 @@ private slots:
     }
     void unusableLinksAreNotOpened() {
         QFETCH(QUrl, url);
-        QVERIFY(!QCoro::waitFor(m_opener.canOpen(url)));
-        QVERIFY(!QCoro::waitFor(m_opener.open(url)));
+        QVERIFY(!runTask(m_opener.canOpen(url)));
+        QVERIFY(!runTask(m_opener.open(url)));
     }
 
     // The negative answer above was looked up first: a handler installed afterwards must be seen.
     void handlerRegisteredWhileRunningReceivesTheLink() {
         registerHappHandler();
         QTRY_VERIFY_WITH_TIMEOUT(GioUrlOpener::hasHandlerFor("happ"), 10000);
-        QVERIFY(QCoro::waitFor(m_opener.canOpen(QUrl("happ://add/abc"))));
+        QVERIFY(runTask(m_opener.canOpen(QUrl("happ://add/abc"))));
 
         const QUrl link("happ://add/https%3A%2F%2Fexample.org%2Fsub%2Ftoken?name=Zorvan#frag");
-        QVERIFY(QCoro::waitFor(m_opener.open(link)));
+        QVERIFY(runTask(m_opener.open(link)));
         QTRY_COMPARE_WITH_TIMEOUT(recorded(), QStringList{QString::fromUtf8(link.toEncoded())}, 10000);
     }
 
@@ -83,7 +86,7 @@ private slots:
         QVERIFY(QFile::remove(mimeappsList()));
         QTRY_VERIFY_WITH_TIMEOUT(!GioUrlOpener::hasHandlerFor("happ"), 10000);
         const int before = recorded().size();
-        QVERIFY(!QCoro::waitFor(m_opener.open(QUrl("happ://add/again"))));
+        QVERIFY(!runTask(m_opener.open(QUrl("happ://add/again"))));
         QCOMPARE(recorded().size(), before);
     }
 };

@@ -1,3 +1,5 @@
+#include "AsyncTest.h"
+
 #include "core/api/ApiError.h"
 #include "core/storage/SettingsPreferencesStore.h"
 
@@ -7,6 +9,7 @@
 #include <QTest>
 
 using namespace zorvan;
+using zorvan::test::runTask;
 
 class TestSettingsPreferencesStore : public QObject {
     Q_OBJECT
@@ -23,39 +26,37 @@ private slots:
         const QString file = freshFile();
         {
             SettingsPreferencesStore store(file);
-            QCoro::waitFor(store.setString("zorvan.connection.mode", "auto"));
-            QCoro::waitFor(store.setString("zorvan.split_tunnel.packages", "a, b,c"));
-            QCoro::waitFor(store.setString("zorvan.empty", ""));
-            QCoro::waitFor(store.setBool("zorvan.connection.auto_switch", false));
-            QCoro::waitFor(store.setBool("zorvan.connection.fallback", true));
-            QCoro::waitFor(store.setInt("zorvan.vpn_device.42", 9007199254740993LL));
-            QCoro::waitFor(store.setInt("zorvan.negative", -5));
+            runTask(store.setString("zorvan.connection.mode", "auto"));
+            runTask(store.setString("zorvan.split_tunnel.packages", "a, b,c"));
+            runTask(store.setString("zorvan.empty", ""));
+            runTask(store.setBool("zorvan.connection.auto_switch", false));
+            runTask(store.setBool("zorvan.connection.fallback", true));
+            runTask(store.setInt("zorvan.vpn_device.42", 9007199254740993LL));
+            runTask(store.setInt("zorvan.negative", -5));
         }
         SettingsPreferencesStore store(file);
-        QCOMPARE(QCoro::waitFor(store.getString("zorvan.connection.mode")), std::optional<QString>("auto"));
-        QCOMPARE(QCoro::waitFor(store.getString("zorvan.split_tunnel.packages")),
-                 std::optional<QString>("a, b,c"));
-        QCOMPARE(QCoro::waitFor(store.getString("zorvan.empty")), std::optional<QString>(""));
-        QCOMPARE(QCoro::waitFor(store.getBool("zorvan.connection.auto_switch")), std::optional<bool>(false));
-        QCOMPARE(QCoro::waitFor(store.getBool("zorvan.connection.fallback")), std::optional<bool>(true));
-        QCOMPARE(QCoro::waitFor(store.getInt("zorvan.vpn_device.42")),
-                 std::optional<qint64>(9007199254740993LL));
-        QCOMPARE(QCoro::waitFor(store.getInt("zorvan.negative")), std::optional<qint64>(-5));
-        QCOMPARE(QCoro::waitFor(store.getString("zorvan.missing")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(store.getBool("zorvan.missing")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(store.getInt("zorvan.missing")), std::nullopt);
+        QCOMPARE(runTask(store.getString("zorvan.connection.mode")), std::optional<QString>("auto"));
+        QCOMPARE(runTask(store.getString("zorvan.split_tunnel.packages")), std::optional<QString>("a, b,c"));
+        QCOMPARE(runTask(store.getString("zorvan.empty")), std::optional<QString>(""));
+        QCOMPARE(runTask(store.getBool("zorvan.connection.auto_switch")), std::optional<bool>(false));
+        QCOMPARE(runTask(store.getBool("zorvan.connection.fallback")), std::optional<bool>(true));
+        QCOMPARE(runTask(store.getInt("zorvan.vpn_device.42")), std::optional<qint64>(9007199254740993LL));
+        QCOMPARE(runTask(store.getInt("zorvan.negative")), std::optional<qint64>(-5));
+        QCOMPARE(runTask(store.getString("zorvan.missing")), std::nullopt);
+        QCOMPARE(runTask(store.getBool("zorvan.missing")), std::nullopt);
+        QCOMPARE(runTask(store.getInt("zorvan.missing")), std::nullopt);
     }
 
     void removeDeletesFromTheFile() {
         const QString file = freshFile();
         {
             SettingsPreferencesStore store(file);
-            QCoro::waitFor(store.setInt("zorvan.vpn_device.7", 3));
-            QCoro::waitFor(store.remove("zorvan.vpn_device.7"));
-            QCoro::waitFor(store.remove("zorvan.never_set"));
+            runTask(store.setInt("zorvan.vpn_device.7", 3));
+            runTask(store.remove("zorvan.vpn_device.7"));
+            runTask(store.remove("zorvan.never_set"));
         }
         SettingsPreferencesStore store(file);
-        QCOMPARE(QCoro::waitFor(store.getInt("zorvan.vpn_device.7")), std::nullopt);
+        QCOMPARE(runTask(store.getInt("zorvan.vpn_device.7")), std::nullopt);
     }
 
     // What a value in the file gives for each typed read, whoever wrote it.
@@ -88,15 +89,15 @@ private slots:
         raw.close();
 
         SettingsPreferencesStore store(file);
-        QCOMPARE(QCoro::waitFor(store.getBool("v")), flag);
-        QCOMPARE(QCoro::waitFor(store.getInt("v")), integer);
+        QCOMPARE(runTask(store.getBool("v")), flag);
+        QCOMPARE(runTask(store.getInt("v")), integer);
     }
 
     void listValueIsNoText() {
         const QString file = freshFile();
         QSettings(file, QSettings::IniFormat).setValue("v", QStringList{"a", "b"});
         SettingsPreferencesStore store(file);
-        QCOMPARE(QCoro::waitFor(store.getString("v")), std::nullopt);
+        QCOMPARE(runTask(store.getString("v")), std::nullopt);
     }
 
     // A file cannot be created below a regular file, whatever the rights of the user.
@@ -106,8 +107,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsPreferencesStore store(notADir + "/prefs.conf");
-        QVERIFY_THROWS_EXCEPTION(StorageError,
-                                 QCoro::waitFor(store.setBool("zorvan.connection.fallback", true)));
+        QVERIFY_THROWS_EXCEPTION(StorageError, runTask(store.setBool("zorvan.connection.fallback", true)));
     }
 };
 
