@@ -46,7 +46,13 @@ owner_pid() {
     org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
     awk "{print \$NF}"
 }
-daemon_pid=$(owner_pid || true)
+# The daemon claims its name on the bus a moment after it has detached.
+daemon_pid=""
+for _ in $(seq 1 100); do
+  daemon_pid=$(owner_pid || true)
+  [ -n "$daemon_pid" ] && break
+  sleep 0.1
+done
 if [ -z "$daemon_pid" ]; then
   echo "keyring test: no Secret Service on the private session bus" >&2
   exit 1
