@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // Around the signed-in pages: the account's notices over the content. For now it only shows its child.
 Item {
@@ -6,7 +7,7 @@ Item {
 
     default property alias content: holder.data
     property QtObject supportApi
-    property QtObject sessionController
+    property SessionController sessionController
 
     Item {
         id: holder

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // Above the content, a strip telling of a newer version when one is known (never in this edition);
 // the content fills the rest.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // Draws the window's bottom message: floating above the content, radius 14, with its optional action.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // Around the whole window: a strip in the secondary container colour telling that this is a preview
 // build, and below it the child filling the rest.

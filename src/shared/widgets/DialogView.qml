@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // Draws the open dialog of the window's dialog host over a scrim. Escape or a click outside dismisses.
 FocusScope {

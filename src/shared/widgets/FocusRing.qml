@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // The keyboard focus mark drawn around a control.
 Rectangle {

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // A Material Icons glyph by its ligature name ("home", "power_settings_new").
 Text {

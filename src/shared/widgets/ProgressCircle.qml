@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Zorvan.Widgets
 
 // An indeterminate circular progress indicator.
 Item {

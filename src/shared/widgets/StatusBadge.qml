@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // A pill: green on light green when positive, red on pink otherwise; the label 13, bold.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // A card that is one big button: icon, 14, title (17, 600), 8, description (on-surface variant,
 // line height 1.35) filling the rest; 18 of inner space.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // The filled button: the full available width, 52 high, radius 18. While `busy` it shows an 18 x 18
 // progress circle instead of its label.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // The theme's card: #F1ECF4, radius 20, no elevation. Its column stretches the children to its width.
 Rectangle {

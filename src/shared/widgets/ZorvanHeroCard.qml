@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Zorvan.Widgets
 
 // The large block at the top of a screen: a diagonal gradient from the primary container (top left)
 // to the highest surface container (bottom right), radius 28, 24 of inner space; badges, title,

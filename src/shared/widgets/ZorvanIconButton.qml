@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // A round icon button; its tooltip is also its accessible name.
 T.Button {

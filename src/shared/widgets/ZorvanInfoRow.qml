@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // A label in a box of exactly `labelWidth` (weight 500) and the value filling the rest, wrapping.
 RowLayout {

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Widgets
 
 // Text of the program: theme font and colour; screen readers read its text.
 Text {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // A card with 18 of inner space: the icon, 14, then the title (17, 600), 6, the description (line
 // height 1.4), 12 and a text button with the two-way arrows icon that runs the action.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // The outlined button: the full available width, 52 high, radius 18, optional icon or busy circle.
 T.Button {

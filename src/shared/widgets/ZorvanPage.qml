@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // A page with the theme's title bar (#F6F2F8, no elevation, title at the start). A pushed page shows a
 // back button; the router hands every page itself as `navigator`.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // Scrolling page content: a centred column at most `maxContentWidth` wide with `margin` around it.
 ScrollView {
@@ -9,7 +10,7 @@ ScrollView {
     default property alias content: column.data
     property real maxContentWidth: 540
     property real margin: 24
-    property alias spacing: column.spacing
+    property alias columnSpacing: column.spacing
 
     anchors.fill: parent
     contentWidth: availableWidth

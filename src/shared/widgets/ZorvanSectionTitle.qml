@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Zorvan.Widgets
 
 // A section heading: the title (22, bold), 6 of space, the subtitle in the on-surface-variant colour.
 ColumnLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Zorvan.Widgets
 
 // An on/off switch with its text as accessible name; the accessibility actions toggle it as a click
 // would (and emit `toggled`).

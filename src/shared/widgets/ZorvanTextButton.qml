@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // A text button: the label (and an optional icon) in the primary colour, no fill.
 T.Button {

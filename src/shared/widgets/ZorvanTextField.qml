@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Zorvan.Widgets
 
 // A text input: filled white at 55 %, radius 16, a 1.0 border (#D8D0DE) that becomes 1.4 in the seed
 // colour while focused. The label floats to the top once the field has focus or text; the hint shows
