@@ -65,9 +65,6 @@ foreach(_target IN LISTS _targets)
 endforeach()
 target_include_directories(zorvan_qml INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 
-# TEMPORARY: the executable needs the session controller's implementation.
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/core/session/SessionController.cpp)
-    qt_add_executable(zorvan app/main.cpp)
-    target_link_libraries(zorvan PRIVATE zorvan_qml)
-    set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-endif()
+qt_add_executable(zorvan app/main.cpp)
+target_link_libraries(zorvan PRIVATE zorvan_qml)
+set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -2,19 +2,9 @@
 
 #include "PlatformRegistration.h"
 #include "Router.h"
-#if __has_include("core/api/AuthApi.h") && __has_include("core/storage/KeychainSecretStore.h")
-#define ZORVAN_SERVICES_READY 1 // TEMPORARY until the service client and platform classes land
 #include "core/api/ApiClient.h"
 #include "core/api/AuthApi.h"
 #include "core/api/ProfileApi.h"
-#include "core/platform/GioUrlOpener.h"
-#include "core/platform/NetworkInformationMonitor.h"
-#include "core/platform/QtAppLifecycle.h"
-#include "core/platform/QtClipboard.h"
-#include "core/storage/KeychainSecretStore.h"
-#include "core/storage/SettingsPreferencesStore.h"
-#endif
-#include "core/api/ApiClient.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/ConnectivityMonitor.h"
@@ -23,6 +13,12 @@
 #include "core/storage/PreferencesStore.h"
 #include "core/storage/SecretStore.h"
 #include "core/storage/TokenStorage.h"
+#include "core/platform/GioUrlOpener.h"
+#include "core/platform/NetworkInformationMonitor.h"
+#include "core/platform/QtAppLifecycle.h"
+#include "core/platform/QtClipboard.h"
+#include "core/storage/KeychainSecretStore.h"
+#include "core/storage/SettingsPreferencesStore.h"
 #include "shared/widgets/PlatformServices.h"
 #include "shared/widgets/QmlDialogHost.h"
 #include "shared/widgets/QmlMessageHost.h"
@@ -43,6 +39,7 @@
 namespace zorvan {
 
 namespace {
+
 AppServices::Options& options() {
     static AppServices::Options value;
     return value;
@@ -68,10 +65,8 @@ struct AppServices::Private {
     // Service client and session.
     std::unique_ptr<TokenStorage> tokenStorage;
     std::unique_ptr<ApiClient> apiClient;
-#ifdef ZORVAN_SERVICES_READY
     std::unique_ptr<AuthApi> authApi;
     std::unique_ptr<ProfileApi> profileApi;
-#endif
     std::unique_ptr<SessionController> sessionController;
 
     // ---- Process-wide objects still to come (their classes are not in the program yet):
@@ -107,7 +102,6 @@ AppServices* AppServices::create(QQmlEngine*, QJSEngine*) {
     return services;
 }
 
-#ifdef ZORVAN_SERVICES_READY
 void AppServices::registerPlatformFacilities() {
     PlatformRegistration::run({
         {QStringLiteral("connectivity monitor"), [this] { connectivity(); }},
@@ -278,46 +272,6 @@ QObject* AppServices::pageInput(const QString& name) {
     // connectionController and splitTunnelController: here once they exist.
     return _handle(name);
 }
-
-#else // TEMPORARY skeleton
-void AppServices::registerPlatformFacilities() {}
-
-QmlMessageHost* AppServices::messageHost() {
-    if (!d->messageHost)
-        d->messageHost = std::make_unique<QmlMessageHost>();
-    return d->messageHost.get();
-}
-
-QmlDialogHost* AppServices::dialogHost() {
-    if (!d->dialogHost)
-        d->dialogHost = std::make_unique<QmlDialogHost>();
-    return d->dialogHost.get();
-}
-
-PlatformServices* AppServices::platform() {
-    PlatformServices* services = PlatformServices::instance();
-    services->setMessages(messageHost());
-    services->setDialogs(dialogHost());
-    return services;
-}
-
-SessionController* AppServices::sessionController() {
-    return nullptr;
-}
-
-Router* AppServices::router() {
-    if (!d->router)
-        d->router = std::make_unique<Router>(Router::SessionSource([] { return Router::SessionState{}; }));
-    return d->router.get();
-}
-
-void AppServices::startSessionRestore() {}
-
-QObject* AppServices::pageInput(const QString&) {
-    return nullptr;
-}
-
-#endif
 
 void AppServices::quit() {
     QCoreApplication::quit();

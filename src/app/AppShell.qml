@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.App
 
 // The navigation shell: five destinations in a side rail (window width 900 or more, with a vertical
 // divider) or in a bottom bar (narrower); the current page fills `contentArea`.

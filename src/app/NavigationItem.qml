@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Zorvan.Widgets
+import Zorvan.App
 
 // One destination of the rail or the bottom bar: the icon in a pill-shaped indicator, the label below.
 T.AbstractButton {

@@ -1,5 +1,6 @@
 import QtQuick
 import Zorvan.Widgets
+import Zorvan.App
 
 // The page of a route whose screen is not in the program yet, titled with the route's path.
 ZorvanPage {

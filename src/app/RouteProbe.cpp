@@ -1,6 +1,8 @@
 #include "RouteProbe.h"
 
+#include "Router.h"
 #include "RouterView.h"
+#include "core/session/SessionController.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
@@ -22,16 +24,30 @@ RouteProbe::RouteProbe(QString path, const QElapsedTimer& sinceStart, std::chron
     m_limit.start();
 }
 
-void RouteProbe::watch(RouterView* view, QQuickWindow* window) {
+void RouteProbe::watch(RouterView* view, QQuickWindow* window, Router* router, SessionController* session) {
     m_window = window;
+    m_view = view;
+    m_router = router;
+    m_session = session;
     connect(view, &RouterView::pageShown, this, &RouteProbe::_pageShown);
+    connect(session, &SessionController::changed, this, &RouteProbe::_sessionKnown);
     if (view->currentPage())
         _pageShown(view->shownPath());
+    _sessionKnown();
+}
+
+void RouteProbe::_sessionKnown() {
+    if (m_navigated || !m_session || !m_router || m_session->status() == SessionController::Status::Unknown)
+        return;
+    m_navigated = true;
+    if (m_router->currentPath() != m_path)
+        m_router->go(m_path);
 }
 
 void RouteProbe::_pageShown(const QString& path) {
     disconnect(m_frame);
-    if (path != m_path || !m_window)
+    // Only a page that was built counts.
+    if (path != m_path || !m_window || !m_view || !m_view->currentPage())
         return;
     m_frame = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
         disconnect(m_frame);

@@ -1,5 +1,6 @@
 import QtQuick
 import Zorvan.Widgets
+import Zorvan.App
 
 // The frame of every signed-in page: the account notices around the navigation shell around the page.
 AccountNotices {

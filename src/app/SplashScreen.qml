@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.App
 
 // Shown while the stored sign-in is being checked: the logo, a progress circle and "Загрузка...".
 ZorvanPage {

@@ -2,10 +2,7 @@
 #include "app/AppServices.h"
 #include "app/RouteProbe.h"
 #include "app/RouterView.h"
-#if __has_include("core/api/ApiBaseUrl.h")
 #include "core/api/ApiBaseUrl.h"
-#define ZORVAN_HAVE_BASE_URL 1 // TEMPORARY
-#endif
 
 #include "ZorvanQmlPlugins.h"
 
@@ -38,17 +35,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
 
     const QStringList arguments = QGuiApplication::arguments();
-#ifdef ZORVAN_HAVE_BASE_URL
     const zorvan::ApiBaseUrl::Result baseUrl = zorvan::ApiBaseUrl::fromProcess(arguments);
     if (!baseUrl.isValid()) {
         std::fprintf(stderr, "%s\n", qPrintable(baseUrl.error));
         return 2;
     }
-#else
-    struct {
-        QUrl url;
-    } baseUrl;
-#endif
 
     zorvan::AppLook::apply();
     zorvan::AppServices::configure({.apiBaseUrl = baseUrl.url});
@@ -67,7 +58,8 @@ int main(int argc, char* argv[]) {
         if (!view)
             return 1;
         auto* probe = new zorvan::RouteProbe(exitOnRoute, sinceStart, std::chrono::seconds(20), &app);
-        probe->watch(view, window);
+        probe->watch(view, window, zorvan::AppServices::instance()->router(),
+                     zorvan::AppServices::instance()->sessionController());
     }
     return app.exec();
 }
