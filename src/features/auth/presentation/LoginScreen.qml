@@ -1,10 +1,323 @@
 import QtQuick
+import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.Auth
 
+// The sign-in page: a one-time code by e-mail or from the Telegram bot. The route gives it the
+// sign-in endpoints and the session controller; after a sign-in the router alone leaves the page.
 ZorvanPage {
+    id: page
+
+    required property ServiceHandle authApi
+    required property SessionController sessionController
+
     objectName: "loginScreen"
     title: "Вход"
 
-    property QtObject authApi
-    property QtObject sessionController
+    LoginScreenState {
+        id: state
+        authApi: page.authApi
+        sessionController: page.sessionController
+        platform: Platform
+    }
+
+    ZorvanScrollColumn {
+        maxContentWidth: 540
+        margin: 24
+
+        Image {
+            objectName: "loginLogo"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 150
+            Layout.preferredWidth: implicitHeight > 0 ? 150 * implicitWidth / implicitHeight : 150
+            source: Theme.logo
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Zorvan"
+        }
+        Item {
+            implicitHeight: 24
+        }
+
+        ZorvanCard {
+            objectName: "loginForm"
+            padding: 24
+
+            ZorvanLabel {
+                Layout.fillWidth: true
+                text: "Вход в Zorvan"
+                font.pixelSize: 28
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+            }
+            Item {
+                implicitHeight: 12
+            }
+            ZorvanLabel {
+                Layout.fillWidth: true
+                text: "Выберите удобный способ входа: через email или с помощью кода из Telegram-бота."
+                lineHeight: 1.4
+            }
+            Item {
+                implicitHeight: 24
+            }
+            ZorvanSegmentedButton {
+                objectName: "methodSelector"
+
+                ZorvanSegment {
+                    objectName: "methodEmail"
+                    first: true
+                    text: "Email"
+                    iconName: "mail_outline"
+                    checked: state.method === LoginScreenState.Email
+                    onClicked: state._switchAuthMethod(LoginScreenState.Email)
+                }
+                ZorvanSegment {
+                    objectName: "methodTelegram"
+                    last: true
+                    text: "Telegram"
+                    iconName: "telegram"
+                    checked: state.method === LoginScreenState.Telegram
+                    onClicked: state._switchAuthMethod(LoginScreenState.Telegram)
+                }
+            }
+            Item {
+                implicitHeight: 24
+            }
+
+            // E-mail code.
+            ColumnLayout {
+                objectName: "emailSection"
+                Layout.fillWidth: true
+                visible: state.method === LoginScreenState.Email
+                spacing: 0
+
+                ZorvanLabel {
+                    Layout.fillWidth: true
+                    text: "Введите email. Мы отправим одноразовый код для входа."
+                    lineHeight: 1.4
+                }
+                Item {
+                    implicitHeight: 16
+                }
+                ZorvanTextField {
+                    objectName: "emailField"
+                    label: "Email"
+                    hint: state.emailHint
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    text: state.email
+                    onTextChanged: state.email = text
+                    onAccepted: state.requestEmailCode()
+                }
+                Item {
+                    implicitHeight: 16
+                }
+                ZorvanButton {
+                    objectName: "codeButton"
+                    text: state.codeButtonText
+                    busy: state.sendingEmailCode
+                    enabled: state.codeButtonEnabled
+                    onClicked: state.requestEmailCode()
+                }
+                Item {
+                    visible: state.codeSent
+                    implicitHeight: 24
+                }
+                ZorvanTextField {
+                    objectName: "emailCodeField"
+                    visible: state.codeSent
+                    label: "Код из письма"
+                    hint: "6 цифр"
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    maximumLength: 6
+                    text: state.emailCode
+                    onTextChanged: state.emailCode = text
+                    onAccepted: state.verifyEmailCode()
+                }
+                Item {
+                    visible: state.codeSent
+                    implicitHeight: 12
+                }
+                ZorvanButton {
+                    objectName: "emailLoginButton"
+                    visible: state.codeSent
+                    text: "Войти по email"
+                    busy: state.checkingEmailCode
+                    enabled: !state.checkingEmailCode
+                    onClicked: state.verifyEmailCode()
+                }
+            }
+
+            // Telegram code.
+            ColumnLayout {
+                objectName: "telegramSection"
+                Layout.fillWidth: true
+                visible: state.method === LoginScreenState.Telegram
+                spacing: 0
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: telegramHelp.implicitHeight + 32
+                    radius: 12
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.outlineVariant
+
+                    ZorvanLabel {
+                        id: telegramHelp
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        text: "Откройте Telegram-бота Zorvan, выберите «Войти в приложение» и получите одноразовый код. Затем введите его ниже."
+                        lineHeight: 1.4
+                    }
+                }
+                Item {
+                    implicitHeight: 16
+                }
+                ZorvanOutlinedButton {
+                    objectName: "telegramBotButton"
+                    text: "Открыть Telegram-бота"
+                    iconName: "open_in_new"
+                    onClicked: state.openTelegramBot()
+                }
+                Item {
+                    implicitHeight: 16
+                }
+                ZorvanTextField {
+                    objectName: "telegramCodeField"
+                    label: "Код из Telegram"
+                    hint: "Например: ABCD2345"
+                    inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+                    text: state.telegramCode
+                    onTextChanged: state.telegramCode = text
+                    onAccepted: state.verifyTelegramCode()
+                }
+                Item {
+                    implicitHeight: 12
+                }
+                ZorvanButton {
+                    objectName: "telegramLoginButton"
+                    text: "Войти по коду из Telegram"
+                    busy: state.checkingTelegramCode
+                    enabled: !state.checkingTelegramCode
+                    onClicked: state.verifyTelegramCode()
+                }
+            }
+
+            // Google: only with a client configuration (never on the desktop).
+            ColumnLayout {
+                objectName: "googleSection"
+                Layout.fillWidth: true
+                visible: state.googleAvailable
+                spacing: 0
+
+                Item {
+                    implicitHeight: 24
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Theme.outlineVariant
+                    }
+                    ZorvanLabel {
+                        text: "или"
+                        color: Theme.onSurfaceVariant
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Theme.outlineVariant
+                    }
+                }
+                Item {
+                    implicitHeight: 16
+                }
+                ZorvanOutlinedButton {
+                    objectName: "googleButton"
+                    text: "Войти через Google"
+                    iconName: "login"
+                    busy: state.googleBusy
+                    enabled: !state.googleBusy
+                    onClicked: state.signInWithGoogle()
+                }
+            }
+
+            Item {
+                visible: state.errorText.length > 0
+                implicitHeight: 16
+            }
+            ZorvanLabel {
+                objectName: "errorText"
+                Layout.fillWidth: true
+                visible: state.errorText.length > 0
+                text: state.errorText
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.error
+                Accessible.role: Accessible.AlertMessage
+            }
+        }
+
+        Item {
+            visible: state.storageWarning.length > 0
+            implicitHeight: 16
+        }
+        ZorvanLabel {
+            objectName: "storageWarning"
+            Layout.fillWidth: true
+            visible: state.storageWarning.length > 0
+            text: state.storageWarning
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.onSurfaceVariant
+        }
+
+        Item {
+            implicitHeight: 16
+        }
+        ZorvanCard {
+            objectName: "legalCard"
+            padding: 16
+
+            ZorvanLabel {
+                Layout.fillWidth: true
+                text: "Продолжая, вы принимаете условия сервиса Zorvan и соглашаетесь с обработкой данных в соответствии с документами ниже."
+                horizontalAlignment: Text.AlignHCenter
+                lineHeight: 1.4
+            }
+            Item {
+                implicitHeight: 12
+            }
+            Flow {
+                id: legalLinks
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(parent.width, agreement.implicitWidth + privacy.implicitWidth + refund.implicitWidth + 2 * spacing)
+                spacing: 8
+
+                ZorvanTextButton {
+                    id: agreement
+                    objectName: "legalUserAgreement"
+                    text: "Пользовательское соглашение"
+                    onClicked: page.navigator.pushPath("/legal/user-agreement")
+                }
+                ZorvanTextButton {
+                    id: privacy
+                    objectName: "legalPrivacy"
+                    text: "Политика конфиденциальности"
+                    onClicked: page.navigator.pushPath("/legal/privacy")
+                }
+                ZorvanTextButton {
+                    id: refund
+                    objectName: "legalRefund"
+                    text: "Политика возвратов"
+                    onClicked: page.navigator.pushPath("/legal/refund")
+                }
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 import QtQuick
-import Zorvan.Widgets
+import Zorvan.Legal
 
-ZorvanPage {
+LegalDocumentScreen {
     objectName: "RefundPolicyScreen"
+    kind: LegalDocumentState.RefundPolicy
 }

@@ -1,0 +1,356 @@
+#include "LoginScreenState.h"
+
+#include "BuildConfig.h"
+#include "core/api/ApiError.h"
+#include "core/api/AuthApi.h"
+#include "core/api/ErrorMessages.h"
+#include "core/auth/GoogleSignInService.h"
+#include "core/device/DeviceIdentityService.h"
+#include "core/platform/MessageHost.h"
+#include "core/platform/UrlOpener.h"
+#include "core/storage/SecretStore.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace zorvan {
+
+namespace {
+const QString sendFailed = QStringLiteral("Не удалось отправить код");
+const QString emailLoginFailed = QStringLiteral("Не удалось выполнить вход по email");
+const QString telegramLoginFailed = QStringLiteral("Не удалось выполнить вход по коду из Telegram");
+const QString googleLoginFailed = QStringLiteral("Не удалось войти через Google");
+} // namespace
+
+LoginScreenState::LoginScreenState(QObject* parent)
+    : QObject(parent), m_google(std::make_unique<GoogleSignInService>()) {
+    m_cooldown.setInterval(std::chrono::seconds(1));
+    connect(&m_cooldown, &QTimer::timeout, this, &LoginScreenState::_tick);
+    _loadGoogleConfig();
+}
+
+LoginScreenState::~LoginScreenState() {
+    m_cooldown.stop();
+}
+
+void LoginScreenState::setAuthApiHandle(ServiceHandle* handle) {
+    if (m_authApiHandle == handle)
+        return;
+    m_authApiHandle = handle;
+    m_authApi = handle ? handle->as<AuthApi>() : nullptr;
+    emit dependenciesChanged();
+}
+
+void LoginScreenState::setAuthApi(AuthApi* api) {
+    m_authApiHandle = nullptr;
+    m_authApi = api;
+    emit dependenciesChanged();
+}
+
+void LoginScreenState::setSessionController(SessionController* session) {
+    if (m_session == session)
+        return;
+    m_session = session;
+    emit dependenciesChanged();
+}
+
+void LoginScreenState::setPlatform(PlatformServices* platform) {
+    if (m_platform == platform)
+        return;
+    if (m_platform && m_platform->secretStore())
+        disconnect(m_platform->secretStore(), nullptr, this, nullptr);
+    m_platform = platform;
+    m_identity.reset();
+    if (platform && platform->secretStore())
+        connect(platform->secretStore(), &SecretStore::persistentChanged, this,
+                &LoginScreenState::dependenciesChanged);
+    emit dependenciesChanged();
+}
+
+void LoginScreenState::setEmail(const QString& text) {
+    if (m_email == text)
+        return;
+    m_email = text;
+    emit inputsChanged();
+}
+
+void LoginScreenState::setEmailCode(const QString& text) {
+    if (m_emailCode == text)
+        return;
+    m_emailCode = text;
+    emit inputsChanged();
+}
+
+void LoginScreenState::setTelegramCode(const QString& text) {
+    if (m_telegramCode == text)
+        return;
+    m_telegramCode = text;
+    emit inputsChanged();
+}
+
+QString LoginScreenState::codeButtonText() const {
+    if (m_sendingEmailCode)
+        return {};
+    if (!m_codeSent)
+        return QStringLiteral("Получить код");
+    if (m_secondsLeft > 0)
+        return QStringLiteral("Повторная отправка через %1 сек").arg(m_secondsLeft);
+    return QStringLiteral("Отправить код ещё раз");
+}
+
+QString LoginScreenState::storageWarning() const {
+    if (m_platform && m_platform->secretStore() && !m_platform->secretStore()->isPersistent())
+        return QStringLiteral(
+            "Системное хранилище ключей недоступно: вход не сохранится после закрытия приложения.");
+    return {};
+}
+
+QString LoginScreenState::_validateEmail(const QString& email) {
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    const QString value = email.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral("Введите email");
+    if (!pattern.match(value).hasMatch())
+        return QStringLiteral("Введите корректный email");
+    return {};
+}
+
+QString LoginScreenState::_validateEmailCode(const QString& code, bool codeSent) {
+    if (!codeSent)
+        return {};
+    const QString value = code.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral("Введите код из письма");
+    if (value.size() != 6)
+        return QStringLiteral("Код должен содержать 6 цифр");
+    return {};
+}
+
+QString LoginScreenState::_validateTelegramCode(const QString& code) {
+    const QString value = code.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral("Введите код из Telegram");
+    if (value.size() < 4)
+        return QStringLiteral("Код слишком короткий");
+    return {};
+}
+
+QString LoginScreenState::_extractErrorMessage(const std::exception_ptr& failure, const QString& fallback) {
+    return detailOrFallback(failure, fallback);
+}
+
+void LoginScreenState::_switchAuthMethod(AuthMethod method) {
+    m_method = method;
+    m_errorText.clear();
+    emit changed();
+}
+
+void LoginScreenState::_loadGoogleConfig() {
+    // The desktop edition has no Google client configuration, so the Google section stays hidden.
+    if (!m_google->isConfigured())
+        m_googleConfig.reset();
+}
+
+void LoginScreenState::_setError(const QString& text) {
+    m_errorText = text;
+    emit changed();
+}
+
+void LoginScreenState::_showMessage(const QString& text) {
+    if (m_platform && m_platform->messages())
+        m_platform->messages()->showMessage(text);
+}
+
+DeviceIdentityService* LoginScreenState::_identityService() {
+    if (!m_identity && m_platform && m_platform->secretStore())
+        m_identity = std::make_unique<DeviceIdentityService>(*m_platform->secretStore());
+    return m_identity.get();
+}
+
+void LoginScreenState::_startCooldown(qint64 seconds) {
+    m_cooldown.stop();
+    m_secondsLeft = int(std::clamp<qint64>(seconds, 0, std::numeric_limits<int>::max()));
+    if (m_secondsLeft > 0)
+        m_cooldown.start();
+    emit changed();
+}
+
+void LoginScreenState::_tick() {
+    if (m_secondsLeft > 1) {
+        --m_secondsLeft;
+    } else {
+        m_cooldown.stop();
+        m_secondsLeft = 0;
+    }
+    emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_requestEmailCode() {
+    if (const QString error = _validateEmail(m_email); !error.isEmpty()) {
+        _setError(error);
+        co_return;
+    }
+    if (m_secondsLeft > 0 || m_sendingEmailCode)
+        co_return;
+    m_sendingEmailCode = true;
+    m_errorText.clear();
+    emit changed();
+
+    QPointer<LoginScreenState> self(this);
+    std::optional<qint64> cooldown;
+    std::exception_ptr failure;
+    try {
+        if (!m_authApi)
+            throw StateError(sendFailed);
+        AuthApi* api = m_authApi;
+        cooldown = co_await api->requestEmailCode(m_email.trimmed());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_errorText = _extractErrorMessage(failure, sendFailed);
+    } else {
+        m_codeSent = true;
+        setEmailCode(QString());
+        _startCooldown(cooldown.value_or(0));
+        _showMessage(QStringLiteral("Код отправлен на почту"));
+    }
+    m_sendingEmailCode = false;
+    emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_verifyEmailCode() {
+    const QString emailError = _validateEmail(m_email);
+    const QString codeError = _validateEmailCode(m_emailCode, m_codeSent);
+    if (!emailError.isEmpty() || !codeError.isEmpty()) {
+        _setError(emailError.isEmpty() ? codeError : emailError);
+        co_return;
+    }
+    if (m_checkingEmailCode)
+        co_return;
+    m_checkingEmailCode = true;
+    m_errorText.clear();
+    emit changed();
+
+    QPointer<LoginScreenState> self(this);
+    QPointer<SessionController> session = m_session;
+    AuthApi* api = m_authApi;
+    DeviceIdentityService* identityService = _identityService();
+    const QString email = m_email.trimmed();
+    const QString code = m_emailCode.trimmed();
+    std::exception_ptr failure;
+    try {
+        if (!api || !session || !identityService)
+            throw StateError(emailLoginFailed);
+        const DeviceIdentity identity = co_await identityService->getIdentity();
+        co_await api->verifyEmailCode(email, code, identity);
+        if (!session)
+            throw StateError(emailLoginFailed);
+        co_await session->markLoggedIn();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        m_errorText = _extractErrorMessage(failure, emailLoginFailed);
+    m_checkingEmailCode = false;
+    emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
+    if (const QString error = _validateTelegramCode(m_telegramCode); !error.isEmpty()) {
+        _setError(error);
+        co_return;
+    }
+    if (m_checkingTelegramCode)
+        co_return;
+    m_checkingTelegramCode = true;
+    m_errorText.clear();
+    emit changed();
+
+    QPointer<LoginScreenState> self(this);
+    QPointer<SessionController> session = m_session;
+    AuthApi* api = m_authApi;
+    DeviceIdentityService* identityService = _identityService();
+    const QString code = m_telegramCode.trimmed();
+    std::exception_ptr failure;
+    try {
+        if (!api || !session || !identityService)
+            throw StateError(telegramLoginFailed);
+        const DeviceIdentity identity = co_await identityService->getIdentity();
+        co_await api->loginByCode(code, identity);
+        if (!session)
+            throw StateError(telegramLoginFailed);
+        co_await session->markLoggedIn();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        m_errorText = _extractErrorMessage(failure, telegramLoginFailed);
+    m_checkingTelegramCode = false;
+    emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_signInWithGoogle() {
+    if (!m_googleConfig || m_googleBusy)
+        co_return;
+    m_googleBusy = true;
+    m_errorText.clear();
+    emit changed();
+
+    QPointer<LoginScreenState> self(this);
+    QPointer<SessionController> session = m_session;
+    AuthApi* api = m_authApi;
+    DeviceIdentityService* identityService = _identityService();
+    GoogleSignInService* google = m_google.get();
+    const QString config = *m_googleConfig;
+    std::exception_ptr failure;
+    try {
+        const std::optional<QString> token = co_await google->obtainIdToken(config);
+        if (!self)
+            co_return;
+        if (token) {
+            if (!api || !session || !identityService)
+                throw StateError(googleLoginFailed);
+            const DeviceIdentity identity = co_await identityService->getIdentity();
+            co_await api->loginWithGoogle(*token, identity);
+            if (!session)
+                throw StateError(googleLoginFailed);
+            co_await session->markLoggedIn();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        m_errorText = _extractErrorMessage(failure, googleLoginFailed);
+    m_googleBusy = false;
+    emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_openTelegramBot() {
+    QPointer<LoginScreenState> self(this);
+    UrlOpener* opener = m_platform ? m_platform->urlOpener() : nullptr;
+    const QUrl url(QString::fromUtf8(build::telegramBotUrl));
+    bool opened = false;
+    try {
+        if (opener && co_await opener->canOpen(url))
+            opened = co_await opener->open(url);
+    } catch (...) {
+        opened = false;
+    }
+    if (!self)
+        co_return;
+    if (!opened)
+        _showMessage(QStringLiteral("Не удалось открыть ссылку"));
+}
+
+} // namespace zorvan

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/session/SessionController.h"
+#include "shared/widgets/PlatformServices.h"
+#include "shared/widgets/ServiceHandle.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace zorvan {
+
+class AuthApi;
+class DeviceIdentityService;
+class GoogleSignInService;
+
+// The sign-in page's state: the method shown, the three inputs, the e-mail code cooldown, the busy
+// flags and the one error text. Created and owned by LoginScreen; whatever runs after a wait checks
+// that this object still exists before it changes anything.
+class LoginScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        zorvan::ServiceHandle* authApi READ authApiHandle WRITE setAuthApiHandle NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController
+                   NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
+
+    Q_PROPERTY(AuthMethod method READ method NOTIFY changed)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY inputsChanged)
+    Q_PROPERTY(QString emailCode READ emailCode WRITE setEmailCode NOTIFY inputsChanged)
+    Q_PROPERTY(QString telegramCode READ telegramCode WRITE setTelegramCode NOTIFY inputsChanged)
+    Q_PROPERTY(bool sendingEmailCode READ sendingEmailCode NOTIFY changed)
+    Q_PROPERTY(bool codeSent READ codeSent NOTIFY changed)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
+    Q_PROPERTY(bool checkingEmailCode READ checkingEmailCode NOTIFY changed)
+    Q_PROPERTY(bool checkingTelegramCode READ checkingTelegramCode NOTIFY changed)
+    Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
+    Q_PROPERTY(bool googleAvailable READ googleAvailable CONSTANT)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString codeButtonText READ codeButtonText NOTIFY changed)
+    Q_PROPERTY(bool codeButtonEnabled READ codeButtonEnabled NOTIFY changed)
+    Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
+    Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY dependenciesChanged)
+public:
+    enum class AuthMethod { Email, Telegram };
+    Q_ENUM(AuthMethod)
+
+    explicit LoginScreenState(QObject* parent = nullptr);
+    ~LoginScreenState() override;
+
+    // Dependencies: from the route (QML) or directly (tests).
+    ServiceHandle* authApiHandle() const { return m_authApiHandle; }
+    void setAuthApiHandle(ServiceHandle* handle);
+    void setAuthApi(AuthApi* api);
+    SessionController* sessionController() const { return m_session; }
+    void setSessionController(SessionController* session);
+    PlatformServices* platform() const { return m_platform; }
+    void setPlatform(PlatformServices* platform);
+    // The cooldown ticks once per `interval` (a second; tests use less).
+    void setTickInterval(std::chrono::milliseconds interval) { m_cooldown.setInterval(interval); }
+
+    AuthMethod method() const { return m_method; }
+    QString email() const { return m_email; }
+    void setEmail(const QString& text);
+    QString emailCode() const { return m_emailCode; }
+    void setEmailCode(const QString& text);
+    QString telegramCode() const { return m_telegramCode; }
+    void setTelegramCode(const QString& text);
+    bool sendingEmailCode() const { return m_sendingEmailCode; }
+    bool codeSent() const { return m_codeSent; }
+    int secondsLeft() const { return m_secondsLeft; }
+    bool checkingEmailCode() const { return m_checkingEmailCode; }
+    bool checkingTelegramCode() const { return m_checkingTelegramCode; }
+    bool googleBusy() const { return m_googleBusy; }
+    bool googleAvailable() const { return m_googleConfig.has_value(); }
+    QString errorText() const { return m_errorText; }
+    QString codeButtonText() const;
+    bool codeButtonEnabled() const { return !m_sendingEmailCode && m_secondsLeft <= 0; }
+    static QString emailHint() { return QStringLiteral("Например: name@example.com"); }
+    QString storageWarning() const;
+
+    // Validation: an error text, or an empty text when the input is acceptable.
+    static QString _validateEmail(const QString& email);
+    static QString _validateEmailCode(const QString& code, bool codeSent);
+    static QString _validateTelegramCode(const QString& code);
+    static QString _extractErrorMessage(const std::exception_ptr& failure, const QString& fallback);
+
+    // The page's actions; QML starts them, tests await them.
+    Q_INVOKABLE void _switchAuthMethod(zorvan::LoginScreenState::AuthMethod method);
+    QCoro::Task<> _requestEmailCode();
+    QCoro::Task<> _verifyEmailCode();
+    QCoro::Task<> _verifyTelegramCode();
+    QCoro::Task<> _signInWithGoogle();
+    QCoro::Task<> _openTelegramBot();
+
+    Q_INVOKABLE void requestEmailCode() { _requestEmailCode(); }
+    Q_INVOKABLE void verifyEmailCode() { _verifyEmailCode(); }
+    Q_INVOKABLE void verifyTelegramCode() { _verifyTelegramCode(); }
+    Q_INVOKABLE void signInWithGoogle() { _signInWithGoogle(); }
+    Q_INVOKABLE void openTelegramBot() { _openTelegramBot(); }
+
+signals:
+    void dependenciesChanged();
+    void changed();
+    void inputsChanged();
+
+private:
+    void _loadGoogleConfig();
+    void _startCooldown(qint64 seconds);
+    void _tick();
+    void _setError(const QString& text);
+    void _showMessage(const QString& text);
+    DeviceIdentityService* _identityService();
+
+    QPointer<ServiceHandle> m_authApiHandle;
+    AuthApi* m_authApi = nullptr;
+    QPointer<SessionController> m_session;
+    QPointer<PlatformServices> m_platform;
+    std::unique_ptr<DeviceIdentityService> m_identity;
+    std::unique_ptr<GoogleSignInService> m_google;
+    std::optional<QString> m_googleConfig;
+
+    AuthMethod m_method = AuthMethod::Email;
+    QString m_email;
+    QString m_emailCode;
+    QString m_telegramCode;
+    bool m_sendingEmailCode = false;
+    bool m_codeSent = false;
+    int m_secondsLeft = 0;
+    QTimer m_cooldown;
+    bool m_checkingEmailCode = false;
+    bool m_checkingTelegramCode = false;
+    bool m_googleBusy = false;
+    QString m_errorText;
+};
+
+} // namespace zorvan
