@@ -7,7 +7,7 @@ namespace zorvan {
 PlatformServices::PlatformServices(QObject* parent) : QObject(parent) {}
 
 PlatformServices* PlatformServices::instance() {
-    static PlatformServices* services = new PlatformServices();
+    static PlatformServices* services = new PlatformServices(nullptr);
     return services;
 }
 

@@ -25,7 +25,9 @@ class PlatformServices : public QObject {
     QML_NAMED_ELEMENT(Platform)
     QML_SINGLETON
 public:
-    explicit PlatformServices(QObject* parent = nullptr);
+    // No default argument on purpose: a default-constructible QML singleton would be built again by
+    // the QML engine (Qt 6.4 prefers the constructor over create()), and pages would get an empty bundle.
+    explicit PlatformServices(QObject* parent);
 
     static PlatformServices* instance();
     static PlatformServices* create(QQmlEngine*, QJSEngine*);

@@ -23,7 +23,7 @@ Theme::Theme(QObject* parent) : QObject(parent) {
 }
 
 Theme* Theme::instance() {
-    static Theme* theme = new Theme();
+    static Theme* theme = new Theme(nullptr);
     return theme;
 }
 

@@ -83,7 +83,8 @@ class Theme : public QObject {
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
 
 public:
-    explicit Theme(QObject* parent = nullptr);
+    // No default argument: QML must get instance() through create(), not a second theme.
+    explicit Theme(QObject* parent);
 
     // The process-wide theme; QML gets this same object.
     static Theme* instance();
