@@ -10,10 +10,10 @@ Item {
 
     property Navigator navigator
     readonly property Item contentArea: content
-    readonly property bool rail: state.usesRail(Window.width > 0 ? Window.width : width)
+    readonly property bool rail: shellState.usesRail(Window.width > 0 ? Window.width : width)
 
     AppShellState {
-        id: state
+        id: shellState
         navigator: shell.navigator
     }
 
@@ -57,7 +57,7 @@ Item {
             }
 
             Repeater {
-                model: state.destinations
+                model: shellState.destinations
 
                 NavigationItem {
                     required property int index
@@ -67,8 +67,8 @@ Item {
                     iconName: model.icon
                     selectedIconName: model.selectedIcon
                     label: model.label
-                    selected: index === state.currentIndex
-                    onClicked: state._onDestinationSelected(index)
+                    selected: index === shellState.currentIndex
+                    onClicked: shellState._onDestinationSelected(index)
                 }
             }
         }
@@ -108,7 +108,7 @@ Item {
             spacing: 0
 
             Repeater {
-                model: state.destinations
+                model: shellState.destinations
 
                 NavigationItem {
                     required property int index
@@ -119,11 +119,11 @@ Item {
                     iconName: model.icon
                     selectedIconName: model.selectedIcon
                     label: model.label
-                    selected: index === state.currentIndex
+                    selected: index === shellState.currentIndex
                     indicatorColor: Theme.navigationIndicator
                     indicatorWidth: 64
                     labelWeight: Theme.navigationLabelWeight
-                    onClicked: state._onDestinationSelected(index)
+                    onClicked: shellState._onDestinationSelected(index)
                 }
             }
         }

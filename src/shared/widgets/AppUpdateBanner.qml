@@ -8,19 +8,19 @@ Item {
     id: root
 
     default property alias content: holder.data
-    property alias platform: state.platform
+    property alias platform: bannerState.platform
 
     AppUpdateBannerState {
-        id: state
-        platform: Platform
+        id: bannerState
+        platform: AppPlatform
     }
 
     Rectangle {
         id: strip
         objectName: "updateBanner"
         width: parent.width
-        height: state.hasUpdate ? row.implicitHeight + 16 : 0
-        visible: state.hasUpdate
+        height: bannerState.hasUpdate ? row.implicitHeight + 16 : 0
+        visible: bannerState.hasUpdate
         color: Theme.primaryContainer
 
         RowLayout {
@@ -31,12 +31,12 @@ Item {
 
             ZorvanLabel {
                 Layout.fillWidth: true
-                text: state.updateText
+                text: bannerState.updateText
                 color: Theme.onPrimaryContainer
             }
             ZorvanTextButton {
                 text: "Скачать"
-                onClicked: state.download()
+                onClicked: bannerState.download()
             }
         }
     }

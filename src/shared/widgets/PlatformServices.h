@@ -22,7 +22,7 @@ class UrlOpener;
 // to each state object as `platform`, and tests build their own with fakes.
 class PlatformServices : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Platform)
+    QML_NAMED_ELEMENT(AppPlatform)
     QML_SINGLETON
 public:
     // No default argument on purpose: a default-constructible QML singleton would be built again by

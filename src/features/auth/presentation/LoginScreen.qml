@@ -15,10 +15,10 @@ ZorvanPage {
     title: "Вход"
 
     LoginScreenState {
-        id: state
+        id: loginState
         authApi: page.authApi
         sessionController: page.sessionController
-        platform: Platform
+        platform: AppPlatform
     }
 
     ZorvanScrollColumn {
@@ -71,16 +71,16 @@ ZorvanPage {
                     first: true
                     text: "Email"
                     iconName: "mail_outline"
-                    checked: state.method === LoginScreenState.Email
-                    onClicked: state._switchAuthMethod(LoginScreenState.Email)
+                    checked: loginState.method === LoginScreenState.Email
+                    onClicked: loginState._switchAuthMethod(LoginScreenState.Email)
                 }
                 ZorvanSegment {
                     objectName: "methodTelegram"
                     last: true
                     text: "Telegram"
                     iconName: "telegram"
-                    checked: state.method === LoginScreenState.Telegram
-                    onClicked: state._switchAuthMethod(LoginScreenState.Telegram)
+                    checked: loginState.method === LoginScreenState.Telegram
+                    onClicked: loginState._switchAuthMethod(LoginScreenState.Telegram)
                 }
             }
             Item {
@@ -91,7 +91,7 @@ ZorvanPage {
             ColumnLayout {
                 objectName: "emailSection"
                 Layout.fillWidth: true
-                visible: state.method === LoginScreenState.Email
+                visible: loginState.method === LoginScreenState.Email
                 spacing: 0
 
                 ZorvanLabel {
@@ -105,48 +105,48 @@ ZorvanPage {
                 ZorvanTextField {
                     objectName: "emailField"
                     label: "Email"
-                    hint: state.emailHint
+                    hint: loginState.emailHint
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                    text: state.email
-                    onTextChanged: state.email = text
-                    onAccepted: state.requestEmailCode()
+                    text: loginState.email
+                    onTextChanged: loginState.email = text
+                    onAccepted: loginState.requestEmailCode()
                 }
                 Item {
                     implicitHeight: 16
                 }
                 ZorvanButton {
                     objectName: "codeButton"
-                    text: state.codeButtonText
-                    busy: state.sendingEmailCode
-                    enabled: state.codeButtonEnabled
-                    onClicked: state.requestEmailCode()
+                    text: loginState.codeButtonText
+                    busy: loginState.sendingEmailCode
+                    enabled: loginState.codeButtonEnabled
+                    onClicked: loginState.requestEmailCode()
                 }
                 Item {
-                    visible: state.codeSent
+                    visible: loginState.codeSent
                     implicitHeight: 24
                 }
                 ZorvanTextField {
                     objectName: "emailCodeField"
-                    visible: state.codeSent
+                    visible: loginState.codeSent
                     label: "Код из письма"
                     hint: "6 цифр"
                     inputMethodHints: Qt.ImhDigitsOnly
                     maximumLength: 6
-                    text: state.emailCode
-                    onTextChanged: state.emailCode = text
-                    onAccepted: state.verifyEmailCode()
+                    text: loginState.emailCode
+                    onTextChanged: loginState.emailCode = text
+                    onAccepted: loginState.verifyEmailCode()
                 }
                 Item {
-                    visible: state.codeSent
+                    visible: loginState.codeSent
                     implicitHeight: 12
                 }
                 ZorvanButton {
                     objectName: "emailLoginButton"
-                    visible: state.codeSent
+                    visible: loginState.codeSent
                     text: "Войти по email"
-                    busy: state.checkingEmailCode
-                    enabled: !state.checkingEmailCode
-                    onClicked: state.verifyEmailCode()
+                    busy: loginState.checkingEmailCode
+                    enabled: !loginState.checkingEmailCode
+                    onClicked: loginState.verifyEmailCode()
                 }
             }
 
@@ -154,7 +154,7 @@ ZorvanPage {
             ColumnLayout {
                 objectName: "telegramSection"
                 Layout.fillWidth: true
-                visible: state.method === LoginScreenState.Telegram
+                visible: loginState.method === LoginScreenState.Telegram
                 spacing: 0
 
                 Rectangle {
@@ -181,7 +181,7 @@ ZorvanPage {
                     objectName: "telegramBotButton"
                     text: "Открыть Telegram-бота"
                     iconName: "open_in_new"
-                    onClicked: state.openTelegramBot()
+                    onClicked: loginState.openTelegramBot()
                 }
                 Item {
                     implicitHeight: 16
@@ -191,9 +191,9 @@ ZorvanPage {
                     label: "Код из Telegram"
                     hint: "Например: ABCD2345"
                     inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-                    text: state.telegramCode
-                    onTextChanged: state.telegramCode = text
-                    onAccepted: state.verifyTelegramCode()
+                    text: loginState.telegramCode
+                    onTextChanged: loginState.telegramCode = text
+                    onAccepted: loginState.verifyTelegramCode()
                 }
                 Item {
                     implicitHeight: 12
@@ -201,9 +201,9 @@ ZorvanPage {
                 ZorvanButton {
                     objectName: "telegramLoginButton"
                     text: "Войти по коду из Telegram"
-                    busy: state.checkingTelegramCode
-                    enabled: !state.checkingTelegramCode
-                    onClicked: state.verifyTelegramCode()
+                    busy: loginState.checkingTelegramCode
+                    enabled: !loginState.checkingTelegramCode
+                    onClicked: loginState.verifyTelegramCode()
                 }
             }
 
@@ -211,7 +211,7 @@ ZorvanPage {
             ColumnLayout {
                 objectName: "googleSection"
                 Layout.fillWidth: true
-                visible: state.googleAvailable
+                visible: loginState.googleAvailable
                 spacing: 0
 
                 Item {
@@ -243,21 +243,21 @@ ZorvanPage {
                     objectName: "googleButton"
                     text: "Войти через Google"
                     iconName: "login"
-                    busy: state.googleBusy
-                    enabled: !state.googleBusy
-                    onClicked: state.signInWithGoogle()
+                    busy: loginState.googleBusy
+                    enabled: !loginState.googleBusy
+                    onClicked: loginState.signInWithGoogle()
                 }
             }
 
             Item {
-                visible: state.errorText.length > 0
+                visible: loginState.errorText.length > 0
                 implicitHeight: 16
             }
             ZorvanLabel {
                 objectName: "errorText"
                 Layout.fillWidth: true
-                visible: state.errorText.length > 0
-                text: state.errorText
+                visible: loginState.errorText.length > 0
+                text: loginState.errorText
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.error
                 Accessible.role: Accessible.AlertMessage
@@ -265,14 +265,14 @@ ZorvanPage {
         }
 
         Item {
-            visible: state.storageWarning.length > 0
+            visible: loginState.storageWarning.length > 0
             implicitHeight: 16
         }
         ZorvanLabel {
             objectName: "storageWarning"
             Layout.fillWidth: true
-            visible: state.storageWarning.length > 0
-            text: state.storageWarning
+            visible: loginState.storageWarning.length > 0
+            text: loginState.storageWarning
             horizontalAlignment: Text.AlignHCenter
             color: Theme.onSurfaceVariant
         }

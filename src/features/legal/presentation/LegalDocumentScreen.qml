@@ -9,12 +9,12 @@ import Zorvan.Legal
 ZorvanPage {
     id: page
 
-    property alias kind: state.kind
+    property alias kind: documentState.kind
 
-    title: state.title
+    title: documentState.title
 
     LegalDocumentState {
-        id: state
+        id: documentState
     }
 
     ZorvanScrollColumn {
@@ -25,7 +25,7 @@ ZorvanPage {
         ZorvanLabel {
             objectName: "legalTitle"
             Layout.fillWidth: true
-            text: state.title
+            text: documentState.title
             font.pixelSize: 32
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
@@ -34,11 +34,11 @@ ZorvanPage {
             objectName: "legalEffectiveDate"
             Layout.fillWidth: true
             Layout.topMargin: -8
-            text: state.effectiveDateLine
+            text: documentState.effectiveDateLine
             color: Theme.onSurfaceVariant
         }
         Repeater {
-            model: state.sections
+            model: documentState.sections
 
             LegalSectionCard {
                 required property int index
@@ -54,7 +54,7 @@ ZorvanPage {
 
             ZorvanLabel {
                 Layout.fillWidth: true
-                text: state.contactLine
+                text: documentState.contactLine
                 lineHeight: 1.5
             }
         }
