@@ -1,0 +1,176 @@
+// zorvan-screenshots OUTDIR: renders the program's pages with demo data into PNG files, for people to
+// look at. Run it under a real display (scripts/screenshots starts Xvfb). A new page is one line in
+// one of the tables below.
+#include "UiHarness.h"
+
+#include "app/Router.h"
+#include "app/RouterView.h"
+#include "core/session/SessionController.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace zorvan;
+using namespace zorvan::testing;
+
+namespace {
+
+// Waits for a QFuture while the event loop runs.
+QCoro::Task<> awaitFuture(QFuture<void> future) {
+    co_await future;
+}
+
+struct Page {
+    const char* name;
+    const char* path;
+};
+
+// Signed-in pages, taken for the normal client at both window sizes.
+const Page clientPages[] = {
+    {"home", "/home"},       {"access", "/access"},     {"split-tunnel", "/split-tunnel"},
+    {"profile", "/profile"}, {"settings", "/settings"}, {"logs", "/logs"},
+    {"devices", "/devices"}, {"sessions", "/sessions"}, {"subscription", "/subscription"},
+    {"support", "/support"},
+};
+
+// Administration pages, taken for the administrator.
+const Page adminPages[] = {
+    {"admin", "/admin"},
+};
+
+const Page legalPages[] = {
+    {"legal-privacy", "/legal/privacy"},
+    {"legal-refund", "/legal/refund"},
+    {"legal-user-agreement", "/legal/user-agreement"},
+};
+
+const QSize wide(1280, 800);
+const QSize narrow(800, 900);
+
+class Shooter {
+public:
+    Shooter(UiHarness& ui, QDir dir) : m_ui(ui), m_dir(std::move(dir)) {}
+
+    bool save(const QString& name) {
+        m_ui.settle(std::chrono::milliseconds(400));
+        const QImage image = m_ui.window()->grabWindow();
+        const QString file = m_dir.filePath(name + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            ++m_failures;
+            return false;
+        }
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    }
+    bool expect(bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "screenshots: %s\n", what);
+            ++m_failures;
+        }
+        return ok;
+    }
+    void pages(const Page* begin, const Page* end, const char* prefix) {
+        for (QSize size : {wide, narrow}) {
+            m_ui.resize(size);
+            for (const Page* page = begin; page != end; ++page) {
+                m_ui.router()->go(QString::fromLatin1(page->path));
+                if (expect(m_ui.waitForPath(QString::fromLatin1(page->path)), page->path))
+                    save(QStringLiteral("%1%2-%3x%4")
+                             .arg(QLatin1String(prefix), QLatin1String(page->name))
+                             .arg(size.width())
+                             .arg(size.height()));
+            }
+        }
+        m_ui.resize(wide);
+    }
+    void signInByEmail(const QString& email) {
+        m_ui.typeInto(m_ui.find("emailField"), email);
+        m_ui.click(m_ui.find("codeButton"));
+        m_ui.settle(std::chrono::milliseconds(500));
+        m_ui.typeInto(m_ui.find("emailCodeField"), m_ui.service().lastEmailCode(email));
+        m_ui.click(m_ui.find("emailLoginButton"));
+        expect(m_ui.waitForPath("/home"), "sign-in did not reach /home");
+    }
+    void signOut() {
+        QCoro::waitFor(awaitFuture(m_ui.session()->logout()));
+        expect(m_ui.waitForPath("/login"), "sign-out did not reach /login");
+    }
+    int failures() const { return m_failures; }
+
+private:
+    UiHarness& m_ui;
+    QDir m_dir;
+    int m_failures = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Zorvan"));
+    QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zorvan-screenshots OUTDIR\n");
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 2;
+    }
+
+    UiHarness ui;
+    ui.service().setEmailCodeCooldown(60);
+    // A stored session whose "/me" answers slowly: first the splash page, then the signed-in shell.
+    ui.seedSession();
+    ui.service().setDelay(QStringLiteral("/me"), 2500);
+    if (!ui.start(wide)) {
+        std::fprintf(stderr, "the window could not be built\n");
+        return 1;
+    }
+    Shooter shots(ui, dir);
+    if (shots.expect(ui.waitForPath("/splash"), "no splash page"))
+        shots.save("splash");
+    shots.expect(ui.waitForPath("/home", std::chrono::seconds(15)), "the stored session did not open /home");
+    ui.service().setDelay(QStringLiteral("/me"), 0);
+    shots.pages(std::begin(clientPages), std::end(clientPages), "");
+
+    // Sign-in page, both methods, with validation errors.
+    shots.signOut();
+    shots.save("login-email");
+    ui.typeInto(ui.find("emailField"), QStringLiteral("client@zorvan"));
+    ui.click(ui.find("codeButton"));
+    shots.save("login-email-error");
+    ui.typeInto(ui.find("emailField"), demo::DemoService::clientEmail());
+    ui.click(ui.find("codeButton"));
+    ui.settle(std::chrono::milliseconds(600));
+    shots.save("login-email-code-sent");
+    ui.click(ui.find("methodTelegram"));
+    shots.save("login-telegram");
+    ui.typeInto(ui.find("telegramCodeField"), QStringLiteral("AB"));
+    ui.click(ui.find("telegramLoginButton"));
+    shots.save("login-telegram-error");
+    ui.click(ui.find("methodEmail"));
+    ui.resize(narrow);
+    shots.save("login-email-800x900");
+    ui.resize(wide);
+
+    for (const Page& page : legalPages) {
+        ui.router()->push(QString::fromLatin1(page.path));
+        if (shots.expect(ui.waitForPath(QString::fromLatin1(page.path)), page.path))
+            shots.save(QString::fromLatin1(page.name));
+        ui.router()->pop();
+        ui.waitForPath("/login");
+    }
+
+    // The administrator signs in through the sign-in page.
+    shots.signInByEmail(demo::DemoService::adminEmail());
+    shots.pages(std::begin(adminPages), std::end(adminPages), "");
+
+    return shots.failures() == 0 ? 0 : 1;
+}
