@@ -166,6 +166,8 @@ private slots:
 
     void emailSignIn() {
         const QString email = demo::DemoService::clientEmail();
+        ui->click(ui->find("methodEmail"));
+        QTRY_VERIFY(ui->find("emailField"));
         ui->typeInto(ui->find("emailField"), email);
         ui->click(ui->find("codeButton"));
         QEXPECT_FAIL("",
