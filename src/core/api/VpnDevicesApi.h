@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/models/VpnDeviceInfo.h"
+#include "core/models/VpnDevicesSnapshot.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace zorvan {
+
+class ApiClient;
+
+// The account's VPN devices ("/me/vpn-devices"). Failures: HttpError from the client, ParseError for
+// an answer of the wrong shape.
+class VpnDevicesApi {
+public:
+    explicit VpnDevicesApi(ApiClient& client);
+
+    QCoro::Task<VpnDevicesSnapshot> list();
+    // The device's connection data: the whole answer object (the "vpn" part of an access record).
+    QCoro::Task<Json> subscription(qint64 deviceId);
+    QCoro::Task<VpnDeviceInfo> add(QString name, QString platform);
+    QCoro::Task<> rename(qint64 deviceId, QString name);
+    QCoro::Task<> revoke(qint64 deviceId);
+    QCoro::Task<> retry(qint64 deviceId);
+
+private:
+    static QString devicePath(qint64 deviceId, const char* suffix = "");
+
+    ApiClient& m_client;
+};
+
+} // namespace zorvan
