@@ -151,7 +151,8 @@ private slots:
         QTest::newRow("subscription missing") << "/me/subscription" << QByteArray(R"({"x": 1})");
         QTest::newRow("subscription null") << "/me/subscription" << QByteArray(R"({"subscription": null})");
         QTest::newRow("manual_urls of a wrong type")
-            << "/me/vpn-devices/301/subscription" << QByteArray(R"({"manual_urls": "vless://a"})");
+            << "/me/vpn-devices/301/subscription"
+            << QByteArray::fromStdString(Json{{"manual_urls", "vless://a"}}.dump());
         QTest::newRow("connection data not an object")
             << "/me/vpn-devices/301/subscription" << QByteArray("[]");
         QTest::newRow("device list without limit") << "/me/vpn-devices" << QByteArray(R"({"devices": []})");
@@ -199,13 +200,13 @@ private slots:
         QCOMPARE(added.platform, "linux");
         const auto addRequest = rig.service().requests("POST", "/me/vpn-devices");
         QCOMPARE(addRequest.size(), 1);
-        QCOMPARE(Json::parse(addRequest[0].body.toStdString()),
-                 (Json{{"name", "Ноутбук Linux"}, {"platform", "linux"}}));
+        QVERIFY(Json::parse(addRequest[0].body.toStdString()) ==
+                (Json{{"name", "Ноутбук Linux"}, {"platform", "linux"}}));
 
         runTask(api.rename(added.id, "  Рабочий  "));
         const QString devicePath = QStringLiteral("/me/vpn-devices/%1").arg(added.id);
-        QCOMPARE(Json::parse(rig.service().requests("PATCH", devicePath)[0].body.toStdString()),
-                 (Json{{"name", "Рабочий"}}));
+        QVERIFY(Json::parse(rig.service().requests("PATCH", devicePath)[0].body.toStdString()) ==
+                (Json{{"name", "Рабочий"}}));
         runTask(api.retry(added.id));
         QCOMPARE(rig.service().requestCount("POST", devicePath + "/retry"), 1);
         runTask(api.revoke(added.id));

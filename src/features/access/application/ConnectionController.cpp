@@ -665,7 +665,12 @@ QCoro::Task<> ConnectionController::_performConnection(int generation) {
             throw StateError(kAndroidOnly);
         ZorvanVpnRuntime* runtime = _runtime.get();
         const int port = m_connectionPort;
-        co_await _runtimeCommand([runtime, url = *link, port] { return runtime->start(url, port); });
+        // Named, not a temporary inside co_await: GCC 12 may destroy such temporaries twice.
+        std::function<QCoro::Task<>()> start = [runtime, url = *link, port] {
+            return runtime->start(url, port);
+        };
+        const QFuture<void> started = _runtimeCommand(std::move(start));
+        co_await started;
         if (!goesOn())
             co_return;
         _runtimeActive = true;
