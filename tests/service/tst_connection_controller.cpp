@@ -10,6 +10,7 @@
 using namespace zorvan;
 using namespace zorvan::test;
 using demo::DemoService;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -254,6 +255,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.hasAccess(), 5000);
         QVERIFY(!c.isLoadingAccess());
         QCOMPARE(c.access()->deviceId, std::optional<qint64>(311)); // the administrator's legacy device
+        QCOMPARE(logLines(c), QStringList{"[INF] Конфигурация доступа обновлена"});
+    }
+
+    void disconnectDropsThePendingLoad() {
+        ConnectionRig rig;
+        rig.signIn();
+        ConnectionController& c = rig.makeController();
+        runFuture(c.initialize());
+        // The first load fails late; the second one is still waiting when that failure arrives.
+        rig.service().setDelay("/me/vpn-devices", 150);
+        rig.service().failNext("/me/vpn-devices", 1, 500, Json{{"detail", "Устаревший ответ"}});
+        const QFuture<void> oldLoad = c.loadAccess();
+        processEventsFor(80ms);
+        runFuture(c.disconnect()); // raises the generation: the pending load's outcome is stale
+        QVERIFY(!c.isLoadingAccess());
+        const QFuture<void> newLoad = c.loadAccess();
+        QVERIFY(c.isLoadingAccess());
+        QVERIFY(QTest::qWaitFor([&] { return oldLoad.isFinished(); }, 5000));
+        QVERIFY(!newLoad.isFinished());
+        QVERIFY(c.isLoadingAccess());
+        QVERIFY(!c.errorMessage());
+        QCOMPARE(c.logCount(), 0);
+        runFuture(newLoad);
+        QVERIFY(c.hasAccess());
+        QVERIFY(!c.isLoadingAccess());
         QCOMPARE(logLines(c), QStringList{"[INF] Конфигурация доступа обновлена"});
     }
 
