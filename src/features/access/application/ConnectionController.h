@@ -163,9 +163,9 @@ public:
 
     // Makes a VPN device the one used here: disconnects, stores the choice, reloads the access.
     // Fails with StateError "Дождитесь завершения подключения" while busy.
-    QFuture<void> useVpnDevice(qint64 deviceId);
+    Q_INVOKABLE QFuture<void> useVpnDevice(qint64 deviceId);
     // After the device list changed: disconnects and reloads the access.
-    QFuture<void> refreshVpnDevices();
+    Q_INVOKABLE QFuture<void> refreshVpnDevices();
 
     static QString _connectivityLabel(const QList<ConnectionKind>& kinds);
     static QString _serverTitle(const AccessServerInfo& server);
