@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/AppLook.h"
+#include "core/platform/Clipboard.h"
+#include "core/platform/MessageHost.h"
+#include "shared/widgets/Navigator.h"
+#include "shared/widgets/PlatformServices.h"
+
+#include "ZorvanQmlPlugins.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+// Loads one page of the program from its compiled QML module into an offscreen window, with recording
+// fakes for the navigation, the bottom messages and the clipboard.
+namespace zorvan::uitest {
+
+class RecordingNavigator : public Navigator {
+public:
+    using Navigator::Navigator;
+    QString currentPath() const override { return m_path; }
+    bool canPop() const override { return false; }
+    void go(const QString& location) override {
+        m_path = location;
+        gone.append(location);
+        emit locationChanged();
+    }
+    void pushPath(const QString& location) override { pushed.append(location); }
+    void pop() override {}
+
+    QStringList gone;
+    QStringList pushed;
+
+private:
+    QString m_path;
+};
+
+class RecordingMessages : public MessageHost {
+public:
+    void showMessage(const QString& text, Action = {}) override { texts.append(text); }
+    QStringList texts;
+};
+
+class MemoryClipboard : public Clipboard {
+public:
+    void setText(const QString& value) override {
+        m_text = value;
+        ++writes;
+    }
+    QString text() const override { return m_text; }
+    int writes = 0;
+
+private:
+    QString m_text;
+};
+
+class PageHarness {
+public:
+    PageHarness() {
+        static bool lookApplied = false;
+        if (!lookApplied) {
+            AppLook::apply();
+            lookApplied = true;
+        }
+        PlatformServices* platform = PlatformServices::instance();
+        platform->setMessages(&messages);
+        platform->setClipboard(&clipboard);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window.resize(1280, 1800);
+        window.show();
+    }
+
+    ~PageHarness() {
+        delete page.data();
+        PlatformServices* platform = PlatformServices::instance();
+        platform->setMessages(nullptr);
+        platform->setClipboard(nullptr);
+    }
+
+    // Creates the page of `url` with its route inputs; null (and a test failure message) on errors.
+    QQuickItem* load(const QString& url, const QVariantMap& inputs) {
+        QQmlComponent component(&engine, QUrl(url));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        QVariantMap properties = inputs;
+        properties.insert(QStringLiteral("navigator"), QVariant::fromValue<QObject*>(&navigator));
+        QObject* object = component.createWithInitialProperties(properties);
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        page = qobject_cast<QQuickItem*>(object);
+        page->setParentItem(window.contentItem());
+        page->setSize(QSizeF(window.width(), window.height()));
+        return page;
+    }
+
+    void unload() {
+        delete page.data();
+        QCoreApplication::processEvents();
+    }
+
+    // The first item of the page with this object name, through objects and through the item tree
+    // (rows of a list view are items of the view, not its QObject children).
+    QQuickItem* find(const QString& objectName) const {
+        if (!page)
+            return nullptr;
+        if (auto* item = page->findChild<QQuickItem*>(objectName))
+            return item;
+        const QList<QQuickItem*> all = findAll(objectName);
+        return all.isEmpty() ? nullptr : all.first();
+    }
+
+    // Every item in the page's item tree with this object name.
+    QList<QQuickItem*> findAll(const QString& objectName) const {
+        QList<QQuickItem*> found;
+        if (page)
+            collect(page, objectName, found);
+        return found;
+    }
+
+    // Every item of the page with this object name that is visible.
+    QList<QQuickItem*> findVisible(const QString& objectName) const {
+        QList<QQuickItem*> found;
+        for (QQuickItem* item : findAll(objectName))
+            if (item->isVisible())
+                found.append(item);
+        return found;
+    }
+
+    static void collect(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& found) {
+        if (item->objectName() == objectName)
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            collect(child, objectName, found);
+    }
+
+    // A left click in the middle of the item, as the user makes it.
+    bool click(QQuickItem* item) {
+        if (!item || !item->isVisible() || !item->isEnabled())
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+
+    static QString text(QObject* item) { return item ? item->property("text").toString() : QString(); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    RecordingNavigator navigator;
+    RecordingMessages messages;
+    MemoryClipboard clipboard;
+    QPointer<QQuickItem> page;
+};
+
+} // namespace zorvan::uitest
