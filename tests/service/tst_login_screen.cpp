@@ -84,7 +84,7 @@ struct Fixture {
     std::unique_ptr<Router> router;
     testing::RecordingMessageHost messages;
     FakeUrlOpener opener;
-    PlatformServices platform(nullptr);
+    PlatformServices platform{nullptr};
     std::unique_ptr<LoginScreenState> state;
 };
 
