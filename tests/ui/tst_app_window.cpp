@@ -69,7 +69,7 @@ private slots:
         ui->service().setDelay("/me", 0);
         QVERIFY(ui->find("navigationRail"));
         QVERIFY(!ui->find("navigationBar"));
-        QCOMPARE(ui->textOf("pageTitle"), QString("/home"));
+        QVERIFY(ui->find("homeScreen"));
         QVERIFY(ui->find("railItem0")->property("selected").toBool());
         expectBanners();
     }
