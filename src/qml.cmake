@@ -48,6 +48,7 @@ endmacro()
 zorvan_add_qml_area(shared/widgets)            # Zorvan.Widgets: theme, shared elements and controls, hosts
 zorvan_add_qml_area(features/auth/presentation)  # Zorvan.Auth: sign-in
 zorvan_add_qml_area(features/legal/presentation) # Zorvan.Legal: the three documents
+zorvan_add_qml_area(features/access/presentation) # Zorvan.Access: connection and locations
 zorvan_add_qml_area(app)                       # Zorvan.App: root, router, shell, splash
 
 # zorvan_qml: every module with its plugin, and ZorvanQmlPlugins.h that imports the static plugins.
