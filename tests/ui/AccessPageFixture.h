@@ -16,12 +16,17 @@
 #include "shared/widgets/PlatformServices.h"
 
 #include <QCoroSignal>
+#include <QColor>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -202,6 +207,32 @@ public:
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     }
     void click(const QString& name) { click(shownItem(name)); }
+
+    // For people to look at: with ZORVAN_SCREENSHOT_DIR set (and a real window system), saves the window
+    // at the given size as <dir>/<name>.png, scrolled to the end of the page when `atEnd`.
+    static bool capturing() { return !qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOT_DIR"); }
+    void capture(const QString& name, QSize size, bool atEnd = false) {
+        window.resize(size);
+        page->setSize(size);
+        processEventsFor(std::chrono::milliseconds(300));
+        if (QQuickItem* flick = findFlickable(page)) {
+            const qreal end = flick->property("contentHeight").toReal() - flick->height();
+            flick->setProperty("contentY", atEnd ? std::max<qreal>(0, end) : 0.0);
+        }
+        processEventsFor(std::chrono::milliseconds(300));
+        const QString file = qEnvironmentVariable("ZORVAN_SCREENSHOT_DIR") + QLatin1Char('/') + name + ".png";
+        QVERIFY2(window.grabWindow().save(file), qPrintable(file));
+    }
+    static QQuickItem* findFlickable(QQuickItem* root) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickFlickable") &&
+                child->property("contentHeight").toReal() > 0)
+                return child;
+            if (QQuickItem* found = child->isVisible() ? findFlickable(child) : nullptr)
+                return found;
+        }
+        return nullptr;
+    }
 
     // Sets the access as if the service had sent this "access" object, and tells the pages.
     static void setAccess(ConnectionController& controller, const Json& json) {

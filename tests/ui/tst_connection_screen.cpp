@@ -457,6 +457,29 @@ private slots:
             static_cast<QObject*>(&c));
     }
 
+    void captureForReview() {
+        if (!AccessPageFixture::capturing())
+            QSKIP("screenshots only with ZORVAN_SCREENSHOT_DIR");
+        f->rig.signIn();
+        ConnectionController& c = f->rig.makeController();
+        f->show(QStringLiteral("ConnectionScreen.qml"), &c);
+        QTRY_VERIFY_WITH_TIMEOUT(c.hasAccess() && !c.isBusy(), 5000);
+        f->click(QStringLiteral("sectionHeader"));
+        for (const QSize size : {QSize(1280, 800), QSize(800, 900)}) {
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            f->capture(QStringLiteral("connection-loaded") + suffix, size);
+            f->capture(QStringLiteral("connection-links") + suffix, size, true);
+        }
+        f->window.resize(900, 3200);
+        f->page->setSize(f->window.size());
+        processEventsFor(std::chrono::milliseconds(100));
+        f->click(QStringLiteral("mainButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.status(), ConnectionStatus::Error, 5000);
+        QTRY_VERIFY(!c.isBusy());
+        for (const QSize size : {QSize(1280, 800), QSize(800, 900)})
+            f->capture(QStringLiteral("connection-failed-%1x%2").arg(size.width()).arg(size.height()), size);
+    }
+
     void routerKeepsTheLocationUnderAPushedPage() {
         Router router([] { return Router::SessionState{SessionController::Status::Authenticated, false}; });
         router.go(QStringLiteral("/access"));

@@ -243,6 +243,24 @@ private slots:
         QVERIFY(c.isManualMode());
     }
 
+    void captureForReview() {
+        if (!AccessPageFixture::capturing())
+            QSKIP("screenshots only with ZORVAN_SCREENSHOT_DIR");
+        f->rig.signIn();
+        ConnectionController& c = f->rig.makeController();
+        runFuture(c.loadAccess());
+        f->show(QStringLiteral("ServerSelectionScreen.qml"), &c);
+        for (const QSize size : {QSize(1280, 800), QSize(800, 900)})
+            f->capture(QStringLiteral("locations-%1x%2").arg(size.width()).arg(size.height()), size);
+        f->window.resize(900, 3200);
+        f->page->setSize(f->window.size());
+        processEventsFor(std::chrono::milliseconds(100));
+        openDetails(0);
+        f->click(findItem(f->item(QStringLiteral("detailsTechnical")), QStringLiteral("sectionHeader")));
+        for (const QSize size : {QSize(1280, 800), QSize(800, 900)})
+            f->capture(QStringLiteral("locations-details-%1x%2").arg(size.width()).arg(size.height()), size);
+    }
+
     void emptyListUntilALoadBringsLocations() {
         f->rig.signIn();
         ConnectionController& c = f->rig.makeController();
