@@ -187,7 +187,8 @@ public:
         page->setParentItem(window.contentItem());
         page->setSize(window.size());
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the test window was not exposed");
         return page;
     }
 
