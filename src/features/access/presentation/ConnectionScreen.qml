@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.Access
 
 // The page of "/access": connect and disconnect, the connection state, the mode, the automatic
 // behaviours, the newest log lines and the technical links.

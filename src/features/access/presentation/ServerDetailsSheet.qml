@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.Access
 
 // The modal sheet with one location's details, sliding up from the bottom edge of the window. Open
 // while `details` is set; closing it in any way asks the owner to drop the details.

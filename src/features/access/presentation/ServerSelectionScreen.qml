@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Zorvan.Widgets
+import Zorvan.Access
 
 // The locations of the current access, pushed on top of the connection page: the one in use, the
 // mode, a card per location with its choice, details and link.
