@@ -258,24 +258,23 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("happ link and subscription")
-            << QByteArray(
-                   R"({"happ_import_url": "happ://crypt4/abc", "subscription_url": "https://sub.example/s/1",
-                             "hiddify_import_url": "hiddify://import/x"})")
+            << QByteArray("{\"happ_import_url\": \"happ://crypt4/abc\", \"subscription_url\": "
+                          "\"https://sub.example/s/1\", \"hiddify_import_url\": \"hiddify://import/x\"}")
             << "Ссылка для Happ"
             << "happ://crypt4/abc" << true << "Копировать ссылку для Happ" << true
             << "Ссылка для Happ скопирована";
         QTest::newRow("subscription only")
-            << QByteArray(R"({"subscription_url": " https://sub.example/s/1 "})") << "Универсальная подписка"
+            << QByteArray("{\"subscription_url\": \" https://sub.example/s/1 \"}") << "Универсальная подписка"
             << "https://sub.example/s/1" << false << "Копировать подписку" << false
             << "Подписочная ссылка скопирована";
         QTest::newRow("blank happ link, empty hiddify link")
-            << QByteArray(R"({"happ_import_url": "   ", "subscription_url": "https://sub.example/s/1",
-                             "hiddify_import_url": ""})")
+            << QByteArray("{\"happ_import_url\": \" \", \"subscription_url\": \"https://sub.example/s/1\", "
+                          "\"hiddify_import_url\": \"\"}")
             << "Универсальная подписка"
             << "https://sub.example/s/1" << true << "Копировать подписку" << false
             << "Подписочная ссылка скопирована";
         QTest::newRow("happ link alone")
-            << QByteArray(R"({"happ_import_url": "happ://crypt4/abc", "hiddify_import_url": null})")
+            << QByteArray("{\"happ_import_url\": \"happ://crypt4/abc\", \"hiddify_import_url\": null}")
             << "Ссылка для Happ"
             << "happ://crypt4/abc" << false << "Копировать ссылку для Happ" << false
             << "Ссылка для Happ скопирована";
