@@ -176,8 +176,10 @@ public:
     // Builds the page from its QML file as the router would, with the controller and the navigator.
     QQuickItem* show(const QString& file, ConnectionController* controller) {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Access/") + file));
-        if (component.isError())
+        if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
         QObject* object = component.createWithInitialProperties(
             {{QStringLiteral("connectionController"), QVariant::fromValue<QObject*>(controller)},
              {QStringLiteral("navigator"), QVariant::fromValue<QObject*>(&navigator)}});
