@@ -497,3 +497,4 @@ private slots:
 
 QTEST_MAIN(TestConnectionScreen)
 #include "tst_connection_screen.moc"
+#include "moc_AccessPageFixture.cpp"

@@ -285,3 +285,4 @@ private slots:
 
 QTEST_MAIN(TestServerSelection)
 #include "tst_server_selection.moc"
+#include "moc_AccessPageFixture.cpp"
