@@ -15,8 +15,8 @@
 #include "shared/widgets/Navigator.h"
 #include "shared/widgets/PlatformServices.h"
 
-#include <QCoroSignal>
 #include <QColor>
+#include <QCoroSignal>
 #include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -154,11 +154,7 @@ inline bool shown(QQuickItem* item) {
 class AccessPageFixture {
 public:
     AccessPageFixture() {
-        PlatformServices* platform = PlatformServices::instance();
-        platform->setMessages(&messages);
-        platform->setDialogs(&dialogs);
-        platform->setClipboard(&clipboard);
-        platform->setUrlOpener(&opener);
+        useFakes(PlatformServices::instance());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(900, 3200);
     }
@@ -171,6 +167,13 @@ public:
         platform->setDialogs(nullptr);
         platform->setClipboard(nullptr);
         platform->setUrlOpener(nullptr);
+    }
+
+    void useFakes(PlatformServices* platform) {
+        platform->setMessages(&messages);
+        platform->setDialogs(&dialogs);
+        platform->setClipboard(&clipboard);
+        platform->setUrlOpener(&opener);
     }
 
     // Builds the page from its QML file as the router would, with the controller and the navigator.
@@ -186,6 +189,11 @@ public:
         page = qobject_cast<QQuickItem*>(object);
         if (!page)
             return nullptr;
+        // The engine's `Platform` may be an object of its own rather than PlatformServices::instance().
+        const int platformType = qmlTypeId("Zorvan.Widgets", 1, 0, "Platform");
+        if (auto* platform =
+                platformType < 0 ? nullptr : engine.singletonInstance<PlatformServices*>(platformType))
+            useFakes(platform);
         page->setParentItem(window.contentItem());
         page->setSize(window.size());
         window.show();
