@@ -65,6 +65,10 @@ private:
     void openDetails(int row) {
         f->click(in(row, QStringLiteral("detailsButton")));
         QTRY_VERIFY(shown(f->item(QStringLiteral("detailsSelectButton"))));
+        // The sheet slides in from the bottom edge: wait until it stands.
+        QQuickItem* button = f->item(QStringLiteral("detailsSelectButton"));
+        QTRY_VERIFY(button->mapToScene(QPointF(0, button->height())).y() <= f->window.height());
+        processEventsFor(std::chrono::milliseconds(300));
     }
 
 private slots:
