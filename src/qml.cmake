@@ -49,6 +49,7 @@ zorvan_add_qml_area(shared/widgets)            # Zorvan.Widgets: theme, shared e
 zorvan_add_qml_area(features/auth/presentation)  # Zorvan.Auth: sign-in
 zorvan_add_qml_area(features/legal/presentation) # Zorvan.Legal: the three documents
 zorvan_add_qml_area(features/home/presentation)          # Zorvan.Home: home page
+zorvan_add_qml_area(features/access/presentation)        # Zorvan.Access: connection and locations
 zorvan_add_qml_area(features/logs/presentation)          # Zorvan.Logs: connection log
 zorvan_add_qml_area(features/split_tunnel/presentation)  # Zorvan.SplitTunnel: split tunnelling
 zorvan_add_qml_area(app)                       # Zorvan.App: root, router, shell, splash

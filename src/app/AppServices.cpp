@@ -2,9 +2,14 @@
 
 #include "PlatformRegistration.h"
 #include "Router.h"
+#include "core/api/AccessApi.h"
 #include "core/api/ApiClient.h"
 #include "core/api/AuthApi.h"
+#include "core/api/DevicesApi.h"
 #include "core/api/ProfileApi.h"
+#include "core/api/SubscriptionApi.h"
+#include "core/api/SupportApi.h"
+#include "core/api/VpnDevicesApi.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/ConnectivityMonitor.h"
@@ -19,6 +24,8 @@
 #include "core/platform/QtClipboard.h"
 #include "core/storage/KeychainSecretStore.h"
 #include "core/storage/SettingsPreferencesStore.h"
+#include "features/access/application/ConnectionController.h"
+#include "features/split_tunnel/application/SplitTunnelController.h"
 #include "shared/widgets/PlatformServices.h"
 #include "shared/widgets/QmlDialogHost.h"
 #include "shared/widgets/QmlMessageHost.h"
@@ -69,10 +76,15 @@ struct AppServices::Private {
     std::unique_ptr<ProfileApi> profileApi;
     std::unique_ptr<SessionController> sessionController;
 
-    // ---- Process-wide objects still to come (their classes are not in the program yet):
-    // _accessApi, splitTunnelController, connectionController, _subscriptionApi, _devicesApi,
-    // _vpnDevicesApi, _supportApi, _adminApi. Add each here, in the accessor list of AppServices and
-    // in pageInput()/_handle() below.
+    // Connection and account resources.
+    std::unique_ptr<AccessApi> accessApi;
+    std::unique_ptr<SplitTunnelController> splitTunnelController;
+    std::unique_ptr<ConnectionController> connectionController;
+    std::unique_ptr<SubscriptionApi> subscriptionApi;
+    std::unique_ptr<DevicesApi> devicesApi;
+    std::unique_ptr<VpnDevicesApi> vpnDevicesApi;
+    std::unique_ptr<SupportApi> supportApi;
+    // Still to come: _adminApi (add it here, in the accessors and in _handle() below).
 
     std::unique_ptr<Router> router;
     QHash<QString, ServiceHandle*> handles;
@@ -233,6 +245,60 @@ SessionController* AppServices::sessionController() {
     return d->sessionController.get();
 }
 
+AccessApi& AppServices::accessApi() {
+    if (!d->accessApi)
+        d->accessApi = std::make_unique<AccessApi>(apiClient(), preferences());
+    return *d->accessApi;
+}
+
+// The preferences store for the controllers; creating it may fail, and the controllers then retry on
+// their next use.
+static std::function<PreferencesStore&()> preferencesProvider(AppServices* services) {
+    return [services]() -> PreferencesStore& { return services->preferences(); };
+}
+
+SplitTunnelController* AppServices::splitTunnelController() {
+    if (!d->splitTunnelController)
+        d->splitTunnelController = std::make_unique<SplitTunnelController>(preferencesProvider(this));
+    return d->splitTunnelController.get();
+}
+
+ConnectionController* AppServices::connectionController() {
+    if (!d->connectionController) {
+        AccessApi& access = accessApi();
+        SessionController* session = sessionController();
+        SplitTunnelController* splitTunnel = splitTunnelController();
+        d->connectionController = std::make_unique<ConnectionController>(
+            access, *session, *splitTunnel, preferencesProvider(this),
+            std::make_unique<NetworkInformationMonitor>());
+    }
+    return d->connectionController.get();
+}
+
+SubscriptionApi& AppServices::subscriptionApi() {
+    if (!d->subscriptionApi)
+        d->subscriptionApi = std::make_unique<SubscriptionApi>(apiClient());
+    return *d->subscriptionApi;
+}
+
+DevicesApi& AppServices::devicesApi() {
+    if (!d->devicesApi)
+        d->devicesApi = std::make_unique<DevicesApi>(apiClient());
+    return *d->devicesApi;
+}
+
+VpnDevicesApi& AppServices::vpnDevicesApi() {
+    if (!d->vpnDevicesApi)
+        d->vpnDevicesApi = std::make_unique<VpnDevicesApi>(apiClient());
+    return *d->vpnDevicesApi;
+}
+
+SupportApi& AppServices::supportApi() {
+    if (!d->supportApi)
+        d->supportApi = std::make_unique<SupportApi>(apiClient());
+    return *d->supportApi;
+}
+
 Router* AppServices::router() {
     if (!d->router) {
         SessionController* session = sessionController();
@@ -259,17 +325,33 @@ ServiceHandle* AppServices::_handle(const QString& name) {
         handle = new ServiceHandle(&authApi(), this);
     else if (name == QLatin1String("profileApi"))
         handle = new ServiceHandle(&profileApi(), this);
-    // The endpoint groups still to come (supportApi, subscriptionApi, devicesApi, vpnDevicesApi,
-    // adminApi) get their handles here.
+    else if (name == QLatin1String("subscriptionApi"))
+        handle = new ServiceHandle(&subscriptionApi(), this);
+    else if (name == QLatin1String("devicesApi"))
+        handle = new ServiceHandle(&devicesApi(), this);
+    else if (name == QLatin1String("vpnDevicesApi"))
+        handle = new ServiceHandle(&vpnDevicesApi(), this);
+    else if (name == QLatin1String("supportApi"))
+        handle = new ServiceHandle(&supportApi(), this);
+    // adminApi gets its handle here once it exists.
     if (handle)
         d->handles.insert(name, handle);
     return handle;
 }
 
+// A parentless object returned to QML would otherwise become the JavaScript engine's to collect.
+static QObject* keptByCpp(QObject* object) {
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    return object;
+}
+
 QObject* AppServices::pageInput(const QString& name) {
     if (name == QLatin1String("sessionController"))
-        return sessionController();
-    // connectionController and splitTunnelController: here once they exist.
+        return keptByCpp(sessionController());
+    if (name == QLatin1String("connectionController"))
+        return keptByCpp(connectionController());
+    if (name == QLatin1String("splitTunnelController"))
+        return keptByCpp(splitTunnelController());
     return _handle(name);
 }
 

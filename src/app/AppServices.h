@@ -14,7 +14,10 @@ namespace zorvan {
 
 class ApiClient;
 class AppLifecycle;
+class AccessApi;
 class AuthApi;
+class ConnectionController;
+class DevicesApi;
 class Clipboard;
 class ConnectivityMonitor;
 class PlatformServices;
@@ -26,8 +29,12 @@ class Router;
 class SecretStore;
 class ServiceHandle;
 class SessionController;
+class SplitTunnelController;
+class SubscriptionApi;
+class SupportApi;
 class TokenStorage;
 class UrlOpener;
+class VpnDevicesApi;
 
 // The process-wide objects of the program. Each is created on its first use and lives until the
 // process ends; none is ever replaced. The only place that creates and wires them.
@@ -38,6 +45,8 @@ class AppServices : public QObject {
     Q_MOC_INCLUDE("shared/widgets/QmlMessageHost.h")
     Q_MOC_INCLUDE("shared/widgets/QmlDialogHost.h")
     Q_MOC_INCLUDE("shared/widgets/PlatformServices.h")
+    Q_MOC_INCLUDE("features/access/application/ConnectionController.h")
+    Q_MOC_INCLUDE("features/split_tunnel/application/SplitTunnelController.h")
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(zorvan::Router* router READ router CONSTANT)
@@ -46,6 +55,8 @@ class AppServices : public QObject {
     Q_PROPERTY(zorvan::QmlDialogHost* dialogHost READ dialogHost CONSTANT)
     Q_PROPERTY(zorvan::PlatformServices* platform READ platform CONSTANT)
     Q_PROPERTY(QObject* supportApi READ supportApiHandle CONSTANT)
+    Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController CONSTANT)
+    Q_PROPERTY(zorvan::SplitTunnelController* splitTunnelController READ splitTunnelController CONSTANT)
 public:
     // What tests and tools replace before the first use (each factory is called at most once).
     struct Options {
@@ -84,6 +95,13 @@ public:
     AuthApi& authApi();
     ProfileApi& profileApi();
     SessionController* sessionController();
+    AccessApi& accessApi();
+    SplitTunnelController* splitTunnelController();
+    ConnectionController* connectionController();
+    SubscriptionApi& subscriptionApi();
+    DevicesApi& devicesApi();
+    VpnDevicesApi& vpnDevicesApi();
+    SupportApi& supportApi();
     Router* router();
     QmlMessageHost* messageHost();
     QmlDialogHost* dialogHost();

@@ -36,7 +36,7 @@ const QList<Router::Route>& Router::routes() {
         {"/legal/refund", qmlPage("Legal", "RefundPolicyScreen.qml"), false, {}, {}},
         // Pages inside the navigation shell.
         {"/home", qmlPage("Home", "HomeScreen.qml"), true, {"sessionController", "connectionController"}, {}},
-        {"/access", {}, true, {"connectionController"}, {}},
+        {"/access", qmlPage("Access", "ConnectionScreen.qml"), true, {"connectionController"}, {}},
         {"/logs", qmlPage("Logs", "ConnectionLogScreen.qml"), true, {"connectionController"}, {}},
         {"/devices", {}, true, {"vpnDevicesApi", "connectionController", "sessionController"}, {}},
         {"/support", {}, true, {"supportApi"}, {}},
@@ -73,6 +73,8 @@ const Router::Route* Router::Entry::route() const {
 }
 
 QUrl Router::Entry::pageUrl() const {
+    if (!page.isEmpty())
+        return page;
     const Route* r = route();
     return QUrl(r && !r->page.isEmpty() ? r->page : placeholderPage());
 }
@@ -194,6 +196,16 @@ QFuture<void> Router::push(const QString& location) {
     emit stackChanged();
     emit locationChanged();
     return popped;
+}
+
+void Router::pushPage(const QUrl& page, const QVariantMap& properties) {
+    // Keeps the current location, so the shell and the redirect see the page it was pushed from.
+    Entry entry = _entry(m_stack.isEmpty() ? QStringLiteral("/") : m_stack.constLast().location);
+    entry.page = page;
+    entry.properties = properties;
+    m_stack.append(std::move(entry));
+    emit stackChanged();
+    emit locationChanged();
 }
 
 void Router::pop() {

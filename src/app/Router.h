@@ -49,6 +49,9 @@ public:
         QString path;     // the matched location: without the query
         Match match;
         std::shared_ptr<QPromise<void>> popped;
+        // A page pushed without a route of its own: its file and initial properties.
+        QUrl page;
+        QVariantMap properties;
 
         const Route* route() const;
         bool inShell() const { return route() && route()->inShell; }
@@ -80,6 +83,7 @@ public:
     // Finishes when the pushed page leaves the stack (popped, or replaced by a go).
     QFuture<void> push(const QString& location);
     void pop() override;
+    void pushPage(const QUrl& page, const QVariantMap& properties) override;
 
     // Evaluates the redirect for the pages on the stack again; moves when one of them is no longer allowed.
     Q_INVOKABLE void refresh();

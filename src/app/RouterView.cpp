@@ -91,7 +91,10 @@ QQuickItem* RouterView::_createPage(const RouterEntryView& view) {
         if (!route->parameter.isEmpty() && has(route->parameter.toLatin1().constData()))
             properties.insert(route->parameter, entry.match.parameter);
     }
-    if (!route || route->page.isEmpty()) {
+    for (auto it = entry.properties.cbegin(); it != entry.properties.cend(); ++it)
+        if (has(it.key().toLatin1().constData()))
+            properties.insert(it.key(), it.value());
+    if (entry.page.isEmpty() && (!route || route->page.isEmpty())) {
         properties.insert(QStringLiteral("title"), entry.path);
         properties.insert(QStringLiteral("routeMissing"), route == nullptr);
     }

@@ -35,8 +35,10 @@ public:
     }
     void pushPath(const QString& location) override { pushed.append(location); }
     void pop() override {}
+    void pushPage(const QUrl& page, const QVariantMap&) override { pushedPages.append(page); }
 
     QStringList gone;
+    QList<QUrl> pushedPages;
     QStringList pushed;
 
 private:

@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // What a page may ask of the window's navigation: go to a path (replacing the location), push a path
-// on top, or go back. The application's router implements it and hands itself to every page.
+// (or a page without a route) on top, or go back. The application's router implements it and hands itself to
+// every page.
 class Navigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +26,9 @@ public:
     Q_INVOKABLE virtual void go(const QString& location) = 0;
     Q_INVOKABLE virtual void pushPath(const QString& location) = 0;
     Q_INVOKABLE virtual void pop() = 0;
+    // Puts a page that has no route of its own on top (the location stays), built from `page` with the
+    // given initial properties.
+    Q_INVOKABLE virtual void pushPage(const QUrl& page, const QVariantMap& properties) = 0;
 
 signals:
     void locationChanged();

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "TextListModel.h"
+#include "features/access/application/ConnectionController.h"
+#include "shared/widgets/Navigator.h"
+#include "shared/widgets/PlatformServices.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace zorvan {
+
+class VpnAppLauncher;
+
+// The connection page's state: every label, badge and enabled rule the page shows, derived from the
+// connection controller on each of its notifications, and the page's actions. Created and owned by
+// ConnectionScreen; whatever runs after a wait checks that this object still exists.
+class ConnectionScreenState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(zorvan::ConnectionController* controller READ controller WRITE setController NOTIFY
+                   dependenciesChanged)
+    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
+
+    Q_PROPERTY(Body body READ body NOTIFY changed)
+    Q_PROPERTY(QString loadErrorText READ errorText NOTIFY changed)
+
+    // Hero.
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+    Q_PROPERTY(bool statusPositive READ statusPositive NOTIFY changed)
+    Q_PROPERTY(QString accessBadge READ accessBadge NOTIFY changed)
+    Q_PROPERTY(bool accessBadgePositive READ accessBadgePositive NOTIFY changed)
+    Q_PROPERTY(QString subscriptionBadge READ subscriptionBadge NOTIFY changed)
+    Q_PROPERTY(bool subscriptionBadgePositive READ subscriptionBadgePositive NOTIFY changed)
+    Q_PROPERTY(QString mainButtonLabel READ mainButtonLabel NOTIFY changed)
+    Q_PROPERTY(QString mainButtonIcon READ mainButtonIcon NOTIFY changed)
+    Q_PROPERTY(bool mainButtonEnabled READ controlsEnabled NOTIFY changed)
+    Q_PROPERTY(bool reconnectEnabled READ controlsEnabled NOTIFY changed)
+    Q_PROPERTY(bool locationsEnabled READ locationsEnabled NOTIFY changed)
+
+    // The state card.
+    Q_PROPERTY(QString modeBadge READ modeBadge NOTIFY changed)
+    Q_PROPERTY(QString locationText READ locationText NOTIFY changed)
+    Q_PROPERTY(QString routeText READ routeText NOTIFY changed)
+    Q_PROPERTY(QString networkText READ networkText NOTIFY changed)
+    Q_PROPERTY(QString expiresText READ expiresText NOTIFY changed)
+    Q_PROPERTY(QString typeText READ typeText NOTIFY changed)
+    Q_PROPERTY(QString platformsText READ platformsText NOTIFY changed)
+    Q_PROPERTY(QString failuresText READ failuresText NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+    // Mode and the three switches.
+    Q_PROPERTY(bool manualMode READ manualMode NOTIFY changed)
+    Q_PROPERTY(QString modeDescription READ modeDescription NOTIFY changed)
+    Q_PROPERTY(bool autoSwitch READ autoSwitch NOTIFY changed)
+    Q_PROPERTY(bool fallback READ fallback NOTIFY changed)
+    Q_PROPERTY(bool detailedLogs READ detailedLogs NOTIFY changed)
+
+    // The newest log lines.
+    Q_PROPERTY(zorvan::TextListModel* recentLog READ recentLog CONSTANT)
+    Q_PROPERTY(bool logEmpty READ logEmpty NOTIFY changed)
+
+    // The technical links section.
+    Q_PROPERTY(bool linksExpanded READ linksExpanded NOTIFY changed)
+    Q_PROPERTY(bool hasHappLink READ hasHappLink NOTIFY changed)
+    Q_PROPERTY(QString happHeading READ happHeading NOTIFY changed)
+    Q_PROPERTY(QString happLink READ happLink NOTIFY changed)
+    Q_PROPERTY(bool hiddifyVisible READ hiddifyVisible NOTIFY changed)
+    Q_PROPERTY(QString happCopyLabel READ happCopyLabel NOTIFY changed)
+    Q_PROPERTY(bool encryptedNoteVisible READ encryptedNoteVisible NOTIFY changed)
+    Q_PROPERTY(bool hasManualLink READ hasManualLink NOTIFY changed)
+    Q_PROPERTY(QString manualLink READ manualLink NOTIFY changed)
+    Q_PROPERTY(zorvan::TextListModel* additionalLinks READ additionalLinks CONSTANT)
+    Q_PROPERTY(bool noTechnicalData READ noTechnicalData NOTIFY changed)
+public:
+    enum class Body {
+        Loading, // loading and no access yet: a progress indicator only
+        Failed,  // the load failed and there is no access: the error and "Повторить"
+        Main,    // everything else, also without access
+    };
+    Q_ENUM(Body)
+
+    static constexpr int recentLogSize = 5;
+
+    explicit ConnectionScreenState(QObject* parent = nullptr);
+    ~ConnectionScreenState() override;
+
+    static QUrl locationScreenUrl();
+
+    ConnectionController* controller() const { return m_controller; }
+    void setController(ConnectionController* controller);
+    PlatformServices* platform() const { return m_platform; }
+    void setPlatform(PlatformServices* platform);
+    Navigator* navigator() const { return m_navigator; }
+    void setNavigator(Navigator* navigator);
+
+    // The page is shown: starts loading the access when there is none and none is loading.
+    void classBegin() override {}
+    void componentComplete() override;
+
+    Body body() const;
+    QString statusLabel() const;
+    bool statusPositive() const;
+    QString accessBadge() const;
+    bool accessBadgePositive() const;
+    QString subscriptionBadge() const;
+    bool subscriptionBadgePositive() const;
+    QString mainButtonLabel() const;
+    QString mainButtonIcon() const;
+    bool controlsEnabled() const;
+    bool locationsEnabled() const;
+
+    QString modeBadge() const;
+    QString locationText() const;
+    QString routeText() const;
+    QString networkText() const;
+    QString expiresText() const;
+    QString typeText() const;
+    QString platformsText() const;
+    QString failuresText() const;
+    bool hasError() const;
+    QString errorText() const;
+
+    bool manualMode() const;
+    QString modeDescription() const;
+    bool autoSwitch() const;
+    bool fallback() const;
+    bool detailedLogs() const;
+
+    TextListModel* recentLog() { return &m_recentLog; }
+    bool logEmpty() const;
+
+    bool linksExpanded() const { return m_linksExpanded; }
+    bool hasHappLink() const;
+    QString happHeading() const;
+    QString happLink() const;
+    bool hiddifyVisible() const;
+    QString happCopyLabel() const;
+    bool encryptedNoteVisible() const;
+    bool hasManualLink() const;
+    QString manualLink() const;
+    TextListModel* additionalLinks() { return &m_additionalLinks; }
+    bool noTechnicalData() const;
+
+    // The page's actions.
+    Q_INVOKABLE void pressMainButton();
+    Q_INVOKABLE void reconnect();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void openLocations();
+    Q_INVOKABLE void setSmartMode();
+    Q_INVOKABLE void setManualMode();
+    Q_INVOKABLE void setAutoSwitch(bool value);
+    Q_INVOKABLE void setFallback(bool value);
+    Q_INVOKABLE void setDetailedLogs(bool value);
+    Q_INVOKABLE void openLogs();
+    Q_INVOKABLE void toggleLinks();
+    Q_INVOKABLE void openInHapp() { _openInHapp(); }
+    Q_INVOKABLE void openInHiddify() { _openInHiddify(); }
+    Q_INVOKABLE void copyHappLink();
+    Q_INVOKABLE void copyManualLink();
+    Q_INVOKABLE void copyAdditionalLink(int row);
+
+    // Awaitable forms for tests.
+    QCoro::Task<> _showRenewDialog();
+    QCoro::Task<> _openInHapp();
+    QCoro::Task<> _openInHiddify();
+    void _copyText(const QString& text, const QString& label);
+
+signals:
+    void dependenciesChanged();
+    void changed();
+
+private:
+    void _controllerChanged();
+    const std::optional<AccessInfo>& _access() const;
+    bool _happImportGiven() const;
+    VpnAppLauncher* _launcher();
+    QCoro::Task<> _launch(QString appName, std::optional<QString> page, QString importLink);
+
+    QPointer<ConnectionController> m_controller;
+    QPointer<PlatformServices> m_platform;
+    QPointer<Navigator> m_navigator;
+    std::unique_ptr<VpnAppLauncher> m_launcher;
+    TextListModel m_recentLog;
+    TextListModel m_additionalLinks;
+    bool m_linksExpanded = false;
+    bool m_complete = false;
+    bool m_firstShowDone = false;
+};
+
+} // namespace zorvan

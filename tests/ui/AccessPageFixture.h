@@ -1,0 +1,260 @@
+#pragma once
+
+// The connection and location pages loaded from their real QML in a window, over the connection
+// stack of the in-process demo service, with the desktop facilities replaced by recording fakes.
+#include "AsyncTest.h"
+#include "ConnectionControllerProbe.h"
+#include "ConnectionRig.h"
+#include "ZorvanQmlPlugins.h"
+
+#include "core/json/Json.h"
+#include "core/platform/Clipboard.h"
+#include "core/platform/DialogHost.h"
+#include "core/platform/MessageHost.h"
+#include "core/platform/UrlOpener.h"
+#include "shared/widgets/Navigator.h"
+#include "shared/widgets/PlatformServices.h"
+
+#include <QColor>
+#include <QCoroSignal>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+namespace zorvan::test {
+
+class RecordingMessages : public MessageHost {
+public:
+    void showMessage(const QString& text, Action = {}) override { texts.append(text); }
+    QStringList texts;
+};
+
+// Answers from a queue; with an empty queue the dialog stays open until answer() is called.
+class ScriptedDialogs : public QObject, public DialogHost {
+    Q_OBJECT
+public:
+    QCoro::Task<DialogAnswer> ask(DialogRequest request) override {
+        questions.append(request);
+        if (m_answers.empty())
+            co_await qCoro(this, &ScriptedDialogs::answered);
+        DialogAnswer next = m_answers.front();
+        m_answers.pop_front();
+        co_return next;
+    }
+    void queue(std::optional<QString> button) { m_answers.push_back(DialogAnswer{button, {}}); }
+    void answer(std::optional<QString> button) {
+        queue(button);
+        emit answered();
+    }
+    QList<DialogRequest> questions;
+
+signals:
+    void answered();
+
+private:
+    std::deque<DialogAnswer> m_answers;
+};
+
+class RecordingClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override { m_text = text; }
+    QString text() const override { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Takes no link (as on a desktop without the app) and records what it was given.
+class RecordingOpener : public UrlOpener {
+public:
+    QCoro::Task<bool> canOpen(QUrl) override { co_return opens; }
+    QCoro::Task<bool> open(QUrl url) override {
+        opened.append(url.toString());
+        co_return opens;
+    }
+    QStringList opened;
+    bool opens = false;
+};
+
+class RecordingNavigator : public Navigator {
+    Q_OBJECT
+public:
+    QString currentPath() const override { return QStringLiteral("/access"); }
+    bool canPop() const override { return false; }
+    void go(const QString& location) override { moves.append(QStringLiteral("go ") + location); }
+    void pushPath(const QString& location) override { moves.append(QStringLiteral("push ") + location); }
+    void pop() override { moves.append(QStringLiteral("pop")); }
+    void pushPage(const QUrl& page, const QVariantMap& properties) override {
+        moves.append(QStringLiteral("page ") + page.toString());
+        pushedProperties = properties;
+    }
+    QStringList moves;
+    QVariantMap pushedProperties;
+};
+
+// Finds an item by object name under `root`, through visual children and QObject children alike
+// (delegates, popups). Only visible items count when `visibleOnly`.
+inline QQuickItem* findItem(QObject* root, const QString& name, bool visibleOnly = false) {
+    if (!root)
+        return nullptr;
+    QList<QObject*> queue{root};
+    QSet<QObject*> seen;
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        if (seen.contains(object))
+            continue;
+        seen.insert(object);
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object != root && object->objectName() == name && (!visibleOnly || item->isVisible()))
+            return item;
+        if (item)
+            for (QQuickItem* child : item->childItems())
+                queue.append(child);
+        for (QObject* child : object->children())
+            queue.append(child);
+    }
+    return nullptr;
+}
+
+inline QList<QQuickItem*> findItems(QObject* root, const QString& name) {
+    QList<QQuickItem*> found;
+    QList<QObject*> queue{root};
+    QSet<QObject*> seen;
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        if (seen.contains(object))
+            continue;
+        seen.insert(object);
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item && object->objectName() == name && item->isVisible())
+            found.append(item);
+        if (item)
+            for (QQuickItem* child : item->childItems())
+                queue.append(child);
+        for (QObject* child : object->children())
+            queue.append(child);
+    }
+    return found;
+}
+
+// The item is shown: it and all its ancestors are visible.
+inline bool shown(QQuickItem* item) {
+    return item && item->isVisible();
+}
+
+class AccessPageFixture {
+public:
+    AccessPageFixture() {
+        useFakes(PlatformServices::instance());
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window.resize(900, 3200);
+    }
+
+    ~AccessPageFixture() {
+        delete page;
+        processEventsFor(std::chrono::milliseconds(10));
+        PlatformServices* platform = PlatformServices::instance();
+        platform->setMessages(nullptr);
+        platform->setDialogs(nullptr);
+        platform->setClipboard(nullptr);
+        platform->setUrlOpener(nullptr);
+    }
+
+    void useFakes(PlatformServices* platform) {
+        platform->setMessages(&messages);
+        platform->setDialogs(&dialogs);
+        platform->setClipboard(&clipboard);
+        platform->setUrlOpener(&opener);
+    }
+
+    // Builds the page from its QML file as the router would, with the controller and the navigator.
+    QQuickItem* show(const QString& file, ConnectionController* controller) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Access/") + file));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("connectionController"), QVariant::fromValue<QObject*>(controller)},
+             {QStringLiteral("navigator"), QVariant::fromValue<QObject*>(&navigator)}});
+        page = qobject_cast<QQuickItem*>(object);
+        if (!page)
+            return nullptr;
+        page->setParentItem(window.contentItem());
+        page->setSize(window.size());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the test window was not exposed");
+        return page;
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(page, name); }
+    QQuickItem* shownItem(const QString& name) const { return findItem(page, name, true); }
+    QString text(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
+
+    // A real mouse click in the middle of the item.
+    void click(QQuickItem* target) {
+        QVERIFY2(target, "no item to click");
+        QVERIFY2(target->isVisible(), qPrintable(target->objectName() + QStringLiteral(" is hidden")));
+        window.requestActivate();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(const QString& name) { click(shownItem(name)); }
+
+    // For people to look at: with ZORVAN_SCREENSHOT_DIR set (and a real window system), saves the window
+    // at the given size as <dir>/<name>.png, scrolled to the end of the page when `atEnd`.
+    static bool capturing() { return !qEnvironmentVariableIsEmpty("ZORVAN_SCREENSHOT_DIR"); }
+    void capture(const QString& name, QSize size, bool atEnd = false) {
+        window.resize(size);
+        page->setSize(size);
+        processEventsFor(std::chrono::milliseconds(300));
+        if (QQuickItem* flick = findFlickable(page)) {
+            const qreal end = flick->property("contentHeight").toReal() - flick->height();
+            flick->setProperty("contentY", atEnd ? std::max<qreal>(0, end) : 0.0);
+        }
+        processEventsFor(std::chrono::milliseconds(300));
+        const QString file = qEnvironmentVariable("ZORVAN_SCREENSHOT_DIR") + QLatin1Char('/') + name + ".png";
+        QVERIFY2(window.grabWindow().save(file), qPrintable(file));
+    }
+    static QQuickItem* findFlickable(QQuickItem* root) {
+        for (QQuickItem* child : root->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickFlickable") &&
+                child->property("contentHeight").toReal() > 0)
+                return child;
+            if (QQuickItem* found = child->isVisible() ? findFlickable(child) : nullptr)
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Sets the access as if the service had sent this "access" object, and tells the pages.
+    static void setAccess(ConnectionController& controller, const Json& json) {
+        ConnectionControllerProbe::setAccess(controller, AccessInfo::fromJson(json));
+        emit controller.changed();
+    }
+
+    ConnectionRig rig;
+    RecordingMessages messages;
+    ScriptedDialogs dialogs;
+    RecordingClipboard clipboard;
+    RecordingOpener opener;
+    RecordingNavigator navigator;
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem* page = nullptr;
+};
+
+} // namespace zorvan::test
