@@ -209,6 +209,8 @@ public:
         QVERIFY2(target, "no item to click");
         QVERIFY2(target->isVisible(), qPrintable(target->objectName() + QStringLiteral(" is hidden")));
         window.requestActivate();
+        // A click sent straight after another one is sometimes dropped before the scene caught up.
+        QTest::qWait(30);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     }

@@ -151,6 +151,8 @@ public:
     bool click(QQuickItem* item) {
         if (!item || !item->isVisible() || !item->isEnabled())
             return false;
+        // A click sent straight after another one is sometimes dropped before the scene caught up.
+        QTest::qWait(30);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         return true;

@@ -130,6 +130,9 @@ QString UiHarness::textOf(const QString& objectName) const {
 void UiHarness::click(QQuickItem* item) {
     if (!item)
         return;
+    // Let the previous input finish its work first: a click sent straight after another one is
+    // sometimes dropped before the scene has caught up.
+    settle(std::chrono::milliseconds(30));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
