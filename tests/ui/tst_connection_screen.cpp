@@ -391,8 +391,10 @@ private slots:
 
         QTRY_COMPARE(findItems(f->page, QStringLiteral("logLine")).size(), 5);
         QStringList lines;
-        for (QQuickItem* line : findItems(f->page, QStringLiteral("logLine")))
+        for (QQuickItem* line : findItems(f->page, QStringLiteral("logLine"))) {
             lines << line->property("text").toString();
+            QVERIFY(line->property("contentWidth").toReal() > 0); // drawn, not only held
+        }
         lines.sort(); // the order of the search, not of the screen
         QCOMPARE(lines, (QStringList{"[ERR] Сбой", "[INF] Событие 4", "[INF] Событие 5", "[INF] Событие 6",
                                      "[INF] Событие 7"}));

@@ -3,16 +3,20 @@
 // one of the tables below.
 #include "UiHarness.h"
 
+#include "app/AppServices.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
 #include "core/session/SessionController.h"
+#include "features/access/application/ConnectionController.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQuickItem>
 
 #include <cstdio>
+#include <functional>
 
 using namespace zorvan;
 using namespace zorvan::testing;
@@ -49,6 +53,18 @@ const Page legalPages[] = {
 };
 
 const QSize wide(1280, 800);
+
+// The first visible scrolling area inside `item` (pages scroll in a ScrollView's Flickable).
+QQuickItem* findFlickable(QQuickItem* item) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickFlickable"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findFlickable(child))
+            return found;
+    return nullptr;
+}
 const QSize narrow(800, 900);
 
 class Shooter {
@@ -93,12 +109,46 @@ public:
         m_ui.click(m_ui.find("codeButton"));
         m_ui.settle(std::chrono::milliseconds(500));
         m_ui.typeInto(m_ui.find("emailCodeField"), m_ui.service().lastEmailCode(email));
-        m_ui.click(m_ui.find("emailLoginButton"));
+        m_ui.key(Qt::Key_Return); // Enter in the code field signs in
         expect(m_ui.waitForPath("/home"), "sign-in did not reach /home");
     }
     void signOut() {
         QCoro::waitFor(awaitFuture(m_ui.session()->logout()));
         expect(m_ui.waitForPath("/login"), "sign-out did not reach /login");
+    }
+    // Loads the access again (as after a change of the subscription) and waits for it.
+    void reloadAccess() {
+        ConnectionController* controller = AppServices::instance()->connectionController();
+        QCoro::waitFor(awaitFuture(controller->loadAccess()));
+    }
+    // Scrolls the page shown to its end, or so that `item` is at the top.
+    void scrollTo(QQuickItem* item = nullptr) {
+        QQuickItem* flickable = findFlickable(m_ui.routerView()->currentPage());
+        if (!expect(flickable != nullptr, "no scrolling area on the page"))
+            return;
+        m_ui.settle(std::chrono::milliseconds(200));
+        const qreal end = qMax(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+        qreal y = end;
+        if (item) {
+            QQuickItem* content = flickable->property("contentItem").value<QQuickItem*>();
+            y = qMin(end, qMax(0.0, item->mapToItem(content, QPointF(0, 0)).y() - 16));
+        }
+        flickable->setProperty("contentY", y);
+    }
+    // Both window sizes of the page shown, as NAME-WxH.
+    void bothSizes(const QString& name, const std::function<void()>& prepare = {}) {
+        for (QSize size : {wide, narrow}) {
+            m_ui.resize(size);
+            m_ui.settle(std::chrono::milliseconds(200));
+            if (prepare)
+                prepare();
+            save(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+        m_ui.resize(wide);
+    }
+    void go(const char* path) {
+        m_ui.router()->go(QString::fromLatin1(path));
+        expect(m_ui.waitForPath(QString::fromLatin1(path)), path);
     }
     int failures() const { return m_failures; }
 
@@ -140,6 +190,46 @@ int main(int argc, char* argv[]) {
     ui.service().setDelay(QStringLiteral("/me"), 0);
     shots.pages(std::begin(clientPages), std::end(clientPages), "");
 
+    // Connection pages with their states: the technical links open, the locations with a details
+    // sheet, a failed desktop connect and the log it leaves.
+    shots.go("/access");
+    shots.scrollTo(ui.find("linksCard"));
+    ui.click(ui.find("sectionHeader"));
+    shots.bothSizes(QStringLiteral("access-links"), [&] { shots.scrollTo(ui.find("linksCard")); });
+    shots.scrollTo(ui.find("hero"));
+    ui.click(ui.find("locationsButton"));
+    ui.settle(std::chrono::milliseconds(400));
+    shots.bothSizes(QStringLiteral("locations"));
+    ui.click(ui.find("detailsButton"));
+    shots.bothSizes(QStringLiteral("locations-details"));
+    ui.key(Qt::Key_Escape);
+    ui.settle(std::chrono::milliseconds(300));
+    ui.router()->pop();
+    shots.go("/access");
+    shots.scrollTo(ui.find("hero"));
+    ui.click(ui.find("mainButton"));
+    ui.settle(std::chrono::milliseconds(800));
+    shots.bothSizes(QStringLiteral("access-connect-failed"), [&] { shots.scrollTo(ui.find("stateCard")); });
+    shots.go("/logs");
+    ui.click(ui.find("testFailureButton"));
+    ui.click(ui.find("testRecoveryButton"));
+    shots.bothSizes(QStringLiteral("logs-levels"));
+
+    // Home while the subscription ends in three days, and without an active subscription.
+    ui.service().setSubscriptionActive(demo::DemoService::kClientId, 3);
+    shots.reloadAccess();
+    shots.go("/home");
+    shots.bothSizes(QStringLiteral("home-ending-soon"));
+    ui.service().setSubscriptionInactive(demo::DemoService::kClientId);
+    shots.reloadAccess();
+    shots.bothSizes(QStringLiteral("home-inactive"));
+
+    // The administrator signs in through the sign-in page (before the code shots below start the
+    // page's resend countdown).
+    shots.signOut();
+    shots.signInByEmail(demo::DemoService::adminEmail());
+    shots.pages(std::begin(adminPages), std::end(adminPages), "");
+
     // Sign-in page, both methods, with validation errors.
     shots.signOut();
     shots.save("login-email");
@@ -168,9 +258,6 @@ int main(int argc, char* argv[]) {
         ui.waitForPath("/login");
     }
 
-    // The administrator signs in through the sign-in page.
-    shots.signInByEmail(demo::DemoService::adminEmail());
-    shots.pages(std::begin(adminPages), std::end(adminPages), "");
 
     return shots.failures() == 0 ? 0 : 1;
 }

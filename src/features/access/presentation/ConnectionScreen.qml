@@ -299,9 +299,12 @@ ZorvanPage {
                 Repeater {
                     model: screen.recentLog
 
+                    // The role is read through `model`: a property of its own named `text` would hide the
+                    // label's text instead of setting it.
                     ZorvanLabel {
                         objectName: "logLine"
-                        required property string text
+                        required property var model
+                        text: model.text
                         Layout.fillWidth: true
                     }
                 }
