@@ -7,6 +7,7 @@
 #include "app/Router.h"
 #include "app/RouterView.h"
 #include "core/session/SessionController.h"
+#include "ConnectionControllerProbe.h"
 #include "features/access/application/ConnectionController.h"
 
 #include <QCoroFuture>
@@ -65,6 +66,18 @@ QQuickItem* findFlickable(QQuickItem* item) {
             return found;
     return nullptr;
 }
+
+// The visible item named `name` inside `item`.
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
 const QSize narrow(800, 900);
 
 class Shooter {
@@ -116,10 +129,11 @@ public:
         QCoro::waitFor(awaitFuture(m_ui.session()->logout()));
         expect(m_ui.waitForPath("/login"), "sign-out did not reach /login");
     }
-    // Loads the access again (as after a change of the subscription) and waits for it.
+    // Loads the access and the profile again (as after a change of the subscription) and waits.
     void reloadAccess() {
         ConnectionController* controller = AppServices::instance()->connectionController();
         QCoro::waitFor(awaitFuture(controller->loadAccess()));
+        QCoro::waitFor(m_ui.session()->refreshMe());
     }
     // Scrolls the page shown to its end, or so that `item` is at the top.
     void scrollTo(QQuickItem* item = nullptr) {
@@ -200,7 +214,7 @@ int main(int argc, char* argv[]) {
     ui.click(ui.find("locationsButton"));
     ui.settle(std::chrono::milliseconds(400));
     shots.bothSizes(QStringLiteral("locations"));
-    ui.click(ui.find("detailsButton"));
+    ui.click(findIn(ui.find("serverCard_0"), QStringLiteral("detailsButton")));
     shots.bothSizes(QStringLiteral("locations-details"));
     ui.key(Qt::Key_Escape);
     ui.settle(std::chrono::milliseconds(300));
@@ -211,8 +225,9 @@ int main(int argc, char* argv[]) {
     ui.settle(std::chrono::milliseconds(800));
     shots.bothSizes(QStringLiteral("access-connect-failed"), [&] { shots.scrollTo(ui.find("stateCard")); });
     shots.go("/logs");
-    ui.click(ui.find("testFailureButton"));
-    ui.click(ui.find("testRecoveryButton"));
+    // This edition has no tunnel, so no health check ever warns: write the warning one would leave.
+    ConnectionControllerProbe::logWarning(*AppServices::instance()->connectionController(),
+                                          QStringLiteral("Основной канал: сбой (1/2)"));
     shots.bothSizes(QStringLiteral("logs-levels"));
 
     // Home while the subscription ends in three days, and without an active subscription.
