@@ -230,36 +230,13 @@ QCoro::Task<> LoginScreenState::_verifyEmailCode() {
         _setError(emailError.isEmpty() ? codeError : emailError);
         co_return;
     }
-    if (m_checkingEmailCode)
-        co_return;
-    m_checkingEmailCode = true;
-    m_errorText.clear();
-    emit changed();
-
-    QPointer<LoginScreenState> self(this);
-    QPointer<SessionController> session = m_session;
-    AuthApi* api = m_authApi;
-    DeviceIdentityService* identityService = _identityService();
     const QString email = m_email.trimmed();
     const QString code = m_emailCode.trimmed();
-    std::exception_ptr failure;
-    try {
-        if (!api || !session || !identityService)
-            throw StateError(emailLoginFailed);
-        const DeviceIdentity identity = co_await identityService->getIdentity();
-        co_await api->verifyEmailCode(email, code, identity);
-        if (!session)
-            throw StateError(emailLoginFailed);
-        co_await session->markLoggedIn();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        m_errorText = _extractErrorMessage(failure, emailLoginFailed);
-    m_checkingEmailCode = false;
-    emit changed();
+    // A named call: GCC 12 destroys a closure made inside a co_await expression twice.
+    const SignInCall call = [email, code](AuthApi& api, DeviceIdentity identity) -> QCoro::Task<> {
+        co_await api.verifyEmailCode(email, code, identity);
+    };
+    co_await _signIn(&LoginScreenState::m_checkingEmailCode, emailLoginFailed, call);
 }
 
 QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
@@ -267,9 +244,18 @@ QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
         _setError(error);
         co_return;
     }
-    if (m_checkingTelegramCode)
+    const QString code = m_telegramCode.trimmed();
+    const SignInCall call = [code](AuthApi& api, DeviceIdentity identity) -> QCoro::Task<> {
+        co_await api.loginByCode(code, identity);
+    };
+    co_await _signIn(&LoginScreenState::m_checkingTelegramCode, telegramLoginFailed, call);
+}
+
+QCoro::Task<> LoginScreenState::_signIn(bool LoginScreenState::*busy, const QString& fallback,
+                                        const SignInCall& call) {
+    if (this->*busy)
         co_return;
-    m_checkingTelegramCode = true;
+    this->*busy = true;
     m_errorText.clear();
     emit changed();
 
@@ -277,15 +263,14 @@ QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
     QPointer<SessionController> session = m_session;
     AuthApi* api = m_authApi;
     DeviceIdentityService* identityService = _identityService();
-    const QString code = m_telegramCode.trimmed();
     std::exception_ptr failure;
     try {
         if (!api || !session || !identityService)
-            throw StateError(telegramLoginFailed);
+            throw StateError(fallback);
         const DeviceIdentity identity = co_await identityService->getIdentity();
-        co_await api->loginByCode(code, identity);
+        co_await call(*api, identity);
         if (!session)
-            throw StateError(telegramLoginFailed);
+            throw StateError(fallback);
         co_await session->markLoggedIn();
     } catch (...) {
         failure = std::current_exception();
@@ -293,8 +278,8 @@ QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
     if (!self)
         co_return;
     if (failure)
-        m_errorText = _extractErrorMessage(failure, telegramLoginFailed);
-    m_checkingTelegramCode = false;
+        m_errorText = _extractErrorMessage(failure, fallback);
+    this->*busy = false;
     emit changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/device/DeviceIdentity.h"
 #include "core/session/SessionController.h"
 #include "shared/widgets/PlatformServices.h"
 #include "shared/widgets/ServiceHandle.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -119,6 +121,11 @@ private:
     void _setError(const QString& text);
     void _showMessage(const QString& text);
     DeviceIdentityService* _identityService();
+    // The sign-in step both methods share: the device identity, the method's own request (`call`),
+    // then the session; `busy` is the method's flag and `fallback` its message for unknown failures.
+    // Both references must outlive the task (the callers keep them in their own frames).
+    using SignInCall = std::function<QCoro::Task<>(AuthApi&, DeviceIdentity)>;
+    QCoro::Task<> _signIn(bool LoginScreenState::*busy, const QString& fallback, const SignInCall& call);
 
     QPointer<ServiceHandle> m_authApiHandle;
     AuthApi* m_authApi = nullptr;
