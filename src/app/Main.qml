@@ -14,7 +14,8 @@ ApplicationWindow {
     height: 760
     minimumWidth: 360
     minimumHeight: 520
-    visible: true
+    // Shown by the program once the stored sign-in is checked (see main.cpp).
+    visible: false
     color: Theme.pageBackground
     font.family: Theme.fontFamily
     Material.theme: Material.Light

@@ -1,6 +1,7 @@
 #include "app/AppLook.h"
 #include "app/AppServices.h"
 #include "app/RouteProbe.h"
+#include "app/Router.h"
 #include "app/RouterView.h"
 #include "core/api/ApiBaseUrl.h"
 
@@ -10,10 +11,15 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
+// How long a pending check of the stored sign-in may keep the window hidden before the splash page
+// is shown.
+constexpr int splashGraceMs = 400;
+
 // The value after `option` ("--option VALUE" or "--option=VALUE"); empty when absent.
 QString optionValue(const QStringList& arguments, const QString& option) {
     for (int i = 1; i < arguments.size(); ++i) {
@@ -50,6 +56,19 @@ int main(int argc, char* argv[]) {
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    // The window appears once the stored sign-in has been checked, or after a short grace period when
+    // the check takes longer: a quick check then never flashes the splash page.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        zorvan::Router* router = zorvan::AppServices::instance()->router();
+        const auto showWhenSettled = [window, router] {
+            if (!window->isVisible() && router->currentPath() != QLatin1String("/splash"))
+                window->show();
+        };
+        QObject::connect(router, &zorvan::Router::locationChanged, window, showWhenSettled);
+        QTimer::singleShot(splashGraceMs, window, [window] { window->show(); });
+        showWhenSettled();
+    }
 
     const QString exitOnRoute = optionValue(arguments, QStringLiteral("--exit-on-route"));
     if (!exitOnRoute.isEmpty()) {
