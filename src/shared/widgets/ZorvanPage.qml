@@ -13,8 +13,12 @@ FocusScope {
     property Navigator navigator
     default property alias content: body.data
     property alias actions: actionsRow.data
+    // A page that can reload sets `refreshable` and handles `refreshRequested` (F5 / Ctrl+R from the
+    // window, the refresh button, pulling a list down all end there).
+    property bool refreshable: false
 
     signal backRequested
+    signal refreshRequested
 
     Rectangle {
         anchors.fill: parent
