@@ -1,5 +1,6 @@
 #include "DemoService.h"
 #include "RecordingMessageHost.h"
+#include "RecordingUrlOpener.h"
 
 #include "BuildConfig.h"
 #include "app/Router.h"
@@ -31,18 +32,6 @@ QCoro::Task<> awaitFuture(QFuture<void> future) {
 const QString requestCodePath = QStringLiteral("/app/auth/request-email-code");
 const QString verifyCodePath = QStringLiteral("/app/auth/verify-email-code");
 const QString telegramPath = QStringLiteral("/app/auth/login-by-code");
-
-class FakeUrlOpener : public UrlOpener {
-public:
-    bool opens = true;
-    QList<QUrl> opened;
-    QCoro::Task<bool> canOpen(QUrl) override { co_return opens; }
-    QCoro::Task<bool> open(QUrl url) override {
-        if (opens)
-            opened << url;
-        co_return opens;
-    }
-};
 
 // The sign-in page's state against the demo service over real HTTP, with the session controller and
 // the router listening to it as in the program.
@@ -83,7 +72,7 @@ struct Fixture {
     std::unique_ptr<SessionController> session;
     std::unique_ptr<Router> router;
     testing::RecordingMessageHost messages;
-    FakeUrlOpener opener;
+    testing::RecordingUrlOpener opener;
     PlatformServices platform{nullptr};
     std::unique_ptr<LoginScreenState> state;
 };

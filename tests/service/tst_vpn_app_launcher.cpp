@@ -1,6 +1,9 @@
 // The launcher against the desktop's real URL handling: GIO looks the handlers up in a private
 // XDG_DATA_HOME/XDG_CONFIG_HOME where the test registers small scripts for happ:// and http(s)://
 // that record the link they receive.
+#include "RecordingMessageHost.h"
+#include "ScriptedDialogHost.h"
+
 #include "core/api/ApiError.h"
 #include "core/platform/DialogHost.h"
 #include "core/platform/GioUrlOpener.h"
@@ -16,46 +19,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
 using namespace zorvan;
 
 namespace {
-
-// Answers from a queue; with an empty queue the dialog stays open until answer() is called.
-class HeldDialogHost : public QObject, public DialogHost {
-    Q_OBJECT
-public:
-    QCoro::Task<DialogAnswer> ask(DialogRequest request) override {
-        m_questions.append(request);
-        if (m_answers.empty())
-            co_await qCoro(this, &HeldDialogHost::answered);
-        DialogAnswer next = m_answers.front();
-        m_answers.pop_front();
-        co_return next;
-    }
-    void queue(std::optional<QString> button) { m_answers.push_back(DialogAnswer{button, {}}); }
-    void answer(std::optional<QString> button) {
-        queue(button);
-        emit answered();
-    }
-    const QList<DialogRequest>& questions() const { return m_questions; }
-
-signals:
-    void answered();
-
-private:
-    std::deque<DialogAnswer> m_answers;
-    QList<DialogRequest> m_questions;
-};
-
-class RecordingMessages : public MessageHost {
-public:
-    void showMessage(const QString& text, Action = {}) override { texts.append(text); }
-    QStringList texts;
-};
 
 // Passes every link on to the real opener and records it; can hold the answer back, or fail.
 class GatedOpener : public QObject, public UrlOpener {
@@ -160,8 +129,8 @@ class TestVpnAppLauncher : public QObject {
 
 private:
     std::unique_ptr<QObject> m_screen;
-    std::unique_ptr<HeldDialogHost> m_dialogs;
-    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<testing::ScriptedDialogHost> m_dialogs;
+    std::unique_ptr<testing::RecordingMessageHost> m_messages;
     std::unique_ptr<GatedOpener> m_opener;
     std::unique_ptr<VpnAppLauncher> m_launcher;
 
@@ -203,8 +172,8 @@ private slots:
         QFile::remove(recordFile(QStringLiteral("happ-recorder")));
         QFile::remove(recordFile(QStringLiteral("browser-recorder")));
         m_screen = std::make_unique<QObject>();
-        m_dialogs = std::make_unique<HeldDialogHost>();
-        m_messages = std::make_unique<RecordingMessages>();
+        m_dialogs = std::make_unique<testing::ScriptedDialogHost>();
+        m_messages = std::make_unique<testing::RecordingMessageHost>();
         m_opener = std::make_unique<GatedOpener>();
         m_launcher = std::make_unique<VpnAppLauncher>(*m_opener, *m_dialogs, *m_messages);
     }
@@ -216,7 +185,7 @@ private slots:
         QTRY_COMPARE(recorded(QStringLiteral("happ-recorder")),
                      QStringList{QStringLiteral("happ://crypt4/abcDEF")});
         QVERIFY(m_dialogs->questions().isEmpty());
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
         QCOMPARE(m_opener->asked.size(), 1);
     }
 
@@ -232,7 +201,7 @@ private slots:
         QFETCH(std::optional<QString>, button);
         QFETCH(bool, pageOpened);
         setHappInstalled(false);
-        m_dialogs->queue(button);
+        m_dialogs->answer(button);
 
         complete(m_launcher->openInHapp(m_screen.get(), QStringLiteral("  https://connect.example/happ?d=1 "),
                                         QStringLiteral("happ://crypt4/abc")));
@@ -246,7 +215,7 @@ private slots:
         QCOMPARE(dialog.buttons[0].label, QStringLiteral("Отмена"));
         QCOMPARE(dialog.buttons[1].label, QStringLiteral("Открыть страницу"));
         QCOMPARE(dialog.buttons[1].id, QStringLiteral("open-page"));
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
         if (pageOpened) {
             QCOMPARE(m_opener->asked.size(), 2);
             QTRY_COMPARE(recorded(QStringLiteral("browser-recorder")),
@@ -259,12 +228,12 @@ private slots:
 
     void connectionPageThatNoAppTakes() {
         setHappInstalled(false);
-        m_dialogs->queue(QStringLiteral("open-page"));
+        m_dialogs->answer(QStringLiteral("open-page"));
         complete(m_launcher->openInVpnApp(m_screen.get(), QStringLiteral("Hiddify"),
                                           QStringLiteral("zorvan-nobody://connect"),
                                           QStringLiteral("hiddify://import/x")));
         QCOMPARE(m_dialogs->questions().constFirst().title, QStringLiteral("Не удалось открыть Hiddify"));
-        QCOMPARE(m_messages->texts, QStringList{QStringLiteral("Не удалось открыть страницу подключения")});
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Не удалось открыть страницу подключения")});
     }
 
     void withoutConnectionPageOnlyTheMessage_data() {
@@ -289,14 +258,14 @@ private slots:
         setHappInstalled(false);
         complete(m_launcher->openInVpnApp(m_screen.get(), app, page, importLink));
         QVERIFY(m_dialogs->questions().isEmpty());
-        QCOMPARE(m_messages->texts, QStringList{QStringLiteral("Не удалось открыть ") + app});
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Не удалось открыть ") + app});
         QCOMPARE(m_opener->asked.size(), 1);
     }
 
     void failingOpenerCountsAsNotOpened() {
         m_opener->failing = true;
         complete(m_launcher->openInHapp(m_screen.get(), std::nullopt, QStringLiteral("happ://x")));
-        QCOMPARE(m_messages->texts, QStringList{QStringLiteral("Не удалось открыть Happ")});
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Не удалось открыть Happ")});
     }
 
     void invalidImportLinkFailsBeforeAnything() {
@@ -311,7 +280,7 @@ private slots:
         }
         QVERIFY(m_opener->asked.isEmpty());
         QVERIFY(m_dialogs->questions().isEmpty());
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
     }
 
     void leavingWhileTheOpenerAnswersShowsNothing() {
@@ -325,7 +294,7 @@ private slots:
         m_opener->release();
         complete(std::move(task));
         QVERIFY(m_dialogs->questions().isEmpty());
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
     }
 
     void leavingWhileTheDialogIsOpenOpensNothing() {
@@ -337,7 +306,7 @@ private slots:
         m_dialogs->answer(QStringLiteral("open-page"));
         complete(std::move(task));
         QCOMPARE(m_opener->asked.size(), 1);
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
     }
 
     void launcherMayGoAwayWithItsScreen() {
@@ -349,7 +318,7 @@ private slots:
         m_launcher.reset();
         m_opener->release();
         complete(std::move(task));
-        QVERIFY(m_messages->texts.isEmpty());
+        QVERIFY(m_messages->texts().isEmpty());
     }
 };
 

@@ -5,18 +5,14 @@
 #include "AsyncTest.h"
 #include "ConnectionControllerProbe.h"
 #include "ConnectionRig.h"
+#include "PlatformFakes.h"
+#include "RecordingNavigator.h"
 #include "ZorvanQmlPlugins.h"
 
 #include "core/json/Json.h"
-#include "core/platform/Clipboard.h"
-#include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
-#include "core/platform/UrlOpener.h"
-#include "shared/widgets/Navigator.h"
 #include "shared/widgets/PlatformServices.h"
 
 #include <QColor>
-#include <QCoroSignal>
 #include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -27,79 +23,15 @@
 #include <QTest>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 
 namespace zorvan::test {
 
-class RecordingMessages : public MessageHost {
-public:
-    void showMessage(const QString& text, Action = {}) override { texts.append(text); }
-    QStringList texts;
-};
-
-// Answers from a queue; with an empty queue the dialog stays open until answer() is called.
-class ScriptedDialogs : public QObject, public DialogHost {
-    Q_OBJECT
-public:
-    QCoro::Task<DialogAnswer> ask(DialogRequest request) override {
-        questions.append(request);
-        if (m_answers.empty())
-            co_await qCoro(this, &ScriptedDialogs::answered);
-        DialogAnswer next = m_answers.front();
-        m_answers.pop_front();
-        co_return next;
-    }
-    void queue(std::optional<QString> button) { m_answers.push_back(DialogAnswer{button, {}}); }
-    void answer(std::optional<QString> button) {
-        queue(button);
-        emit answered();
-    }
-    QList<DialogRequest> questions;
-
-signals:
-    void answered();
-
-private:
-    std::deque<DialogAnswer> m_answers;
-};
-
-class RecordingClipboard : public Clipboard {
-public:
-    void setText(const QString& text) override { m_text = text; }
-    QString text() const override { return m_text; }
-
-private:
-    QString m_text;
-};
-
-// Takes no link (as on a desktop without the app) and records what it was given.
-class RecordingOpener : public UrlOpener {
-public:
-    QCoro::Task<bool> canOpen(QUrl) override { co_return opens; }
-    QCoro::Task<bool> open(QUrl url) override {
-        opened.append(url.toString());
-        co_return opens;
-    }
-    QStringList opened;
-    bool opens = false;
-};
-
-class RecordingNavigator : public Navigator {
-    Q_OBJECT
-public:
-    QString currentPath() const override { return QStringLiteral("/access"); }
-    bool canPop() const override { return false; }
-    void go(const QString& location) override { moves.append(QStringLiteral("go ") + location); }
-    void pushPath(const QString& location) override { moves.append(QStringLiteral("push ") + location); }
-    void pop() override { moves.append(QStringLiteral("pop")); }
-    void pushPage(const QUrl& page, const QVariantMap& properties) override {
-        moves.append(QStringLiteral("page ") + page.toString());
-        pushedProperties = properties;
-    }
-    QStringList moves;
-    QVariantMap pushedProperties;
-};
+using testing::RecordingClipboard;
+using testing::RecordingMessageHost;
+using testing::RecordingNavigator;
+using testing::RecordingUrlOpener;
+using testing::ScriptedDialogHost;
 
 // Finds an item by object name under `root`, through visual children and QObject children alike
 // (delegates, popups). Only visible items count when `visibleOnly`.
@@ -154,6 +86,8 @@ inline bool shown(QQuickItem* item) {
 class AccessPageFixture {
 public:
     AccessPageFixture() {
+        // Without an application for the links, as on a desktop without Happ or Hiddify.
+        opener.opens = false;
         useFakes(PlatformServices::instance());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(900, 3200);
@@ -162,19 +96,10 @@ public:
     ~AccessPageFixture() {
         delete page;
         processEventsFor(std::chrono::milliseconds(10));
-        PlatformServices* platform = PlatformServices::instance();
-        platform->setMessages(nullptr);
-        platform->setDialogs(nullptr);
-        platform->setClipboard(nullptr);
-        platform->setUrlOpener(nullptr);
+        testing::PlatformFakes::removeFrom(*PlatformServices::instance());
     }
 
-    void useFakes(PlatformServices* platform) {
-        platform->setMessages(&messages);
-        platform->setDialogs(&dialogs);
-        platform->setClipboard(&clipboard);
-        platform->setUrlOpener(&opener);
-    }
+    void useFakes(PlatformServices* platform) { fakes.installInto(*platform); }
 
     // Builds the page from its QML file as the router would, with the controller and the navigator.
     QQuickItem* show(const QString& file, ConnectionController* controller) {
@@ -249,11 +174,12 @@ public:
     }
 
     ConnectionRig rig;
-    RecordingMessages messages;
-    ScriptedDialogs dialogs;
-    RecordingClipboard clipboard;
-    RecordingOpener opener;
-    RecordingNavigator navigator;
+    testing::PlatformFakes fakes;
+    RecordingMessageHost& messages = fakes.messages;
+    ScriptedDialogHost& dialogs = fakes.dialogs;
+    RecordingClipboard& clipboard = fakes.clipboard;
+    RecordingUrlOpener& opener = fakes.opener;
+    RecordingNavigator navigator{QStringLiteral("/access")};
     QQmlEngine engine;
     QQuickWindow window;
     QQuickItem* page = nullptr;

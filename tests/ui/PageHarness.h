@@ -1,9 +1,9 @@
 #pragma once
 
+#include "PlatformFakes.h"
+#include "RecordingNavigator.h"
+
 #include "app/AppLook.h"
-#include "core/platform/Clipboard.h"
-#include "core/platform/MessageHost.h"
-#include "shared/widgets/Navigator.h"
 #include "shared/widgets/PlatformServices.h"
 
 #include "ZorvanQmlPlugins.h"
@@ -19,50 +19,15 @@
 
 #include <memory>
 
-// Loads one page of the program from its compiled QML module into an offscreen window, with recording
-// fakes for the navigation, the bottom messages and the clipboard.
+// Loads one page of the program from its compiled QML module into an offscreen window, with the
+// recording fakes of the navigation, the bottom messages, the dialogs, the clipboard and the URL opener.
 namespace zorvan::uitest {
 
-class RecordingNavigator : public Navigator {
-public:
-    using Navigator::Navigator;
-    QString currentPath() const override { return m_path; }
-    bool canPop() const override { return false; }
-    void go(const QString& location) override {
-        m_path = location;
-        gone.append(location);
-        emit locationChanged();
-    }
-    void pushPath(const QString& location) override { pushed.append(location); }
-    void pop() override {}
-    void pushPage(const QUrl& page, const QVariantMap&) override { pushedPages.append(page); }
-
-    QStringList gone;
-    QList<QUrl> pushedPages;
-    QStringList pushed;
-
-private:
-    QString m_path;
-};
-
-class RecordingMessages : public MessageHost {
-public:
-    void showMessage(const QString& text, Action = {}) override { texts.append(text); }
-    QStringList texts;
-};
-
-class MemoryClipboard : public Clipboard {
-public:
-    void setText(const QString& value) override {
-        m_text = value;
-        ++writes;
-    }
-    QString text() const override { return m_text; }
-    int writes = 0;
-
-private:
-    QString m_text;
-};
+using testing::RecordingClipboard;
+using testing::RecordingMessageHost;
+using testing::RecordingNavigator;
+using testing::RecordingUrlOpener;
+using testing::ScriptedDialogHost;
 
 class PageHarness {
 public:
@@ -72,9 +37,7 @@ public:
             AppLook::apply();
             lookApplied = true;
         }
-        PlatformServices* platform = PlatformServices::instance();
-        platform->setMessages(&messages);
-        platform->setClipboard(&clipboard);
+        fakes.installInto(*PlatformServices::instance());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(1280, 1800);
         window.show();
@@ -82,9 +45,7 @@ public:
 
     ~PageHarness() {
         delete page.data();
-        PlatformServices* platform = PlatformServices::instance();
-        platform->setMessages(nullptr);
-        platform->setClipboard(nullptr);
+        testing::PlatformFakes::removeFrom(*PlatformServices::instance());
     }
 
     // Creates the page of `url` with its route inputs; null (and a test failure message) on errors.
@@ -163,8 +124,11 @@ public:
     QQmlEngine engine;
     QQuickWindow window;
     RecordingNavigator navigator;
-    RecordingMessages messages;
-    MemoryClipboard clipboard;
+    testing::PlatformFakes fakes;
+    RecordingMessageHost& messages = fakes.messages;
+    ScriptedDialogHost& dialogs = fakes.dialogs;
+    RecordingClipboard& clipboard = fakes.clipboard;
+    RecordingUrlOpener& opener = fakes.opener;
     QPointer<QQuickItem> page;
 };
 

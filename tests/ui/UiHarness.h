@@ -55,7 +55,7 @@ public:
     // A left click in the middle of the item.
     void click(QQuickItem* item);
     // The accessibility press action of the item, as a screen reader would send it.
-    bool pressAction(QQuickItem* item);
+    static bool pressAction(QQuickItem* item);
     // Focuses the field, selects what it holds and types `text` in its place.
     void typeInto(QQuickItem* field, const QString& text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -160,23 +160,23 @@ private slots:
         QCOMPARE(ui->clipboard.text(), QStringLiteral("[09:05:10] [WRN] Основной канал: сбой (1/2)\n"
                                                       "[09:05:07] [INF] Сеть: wifi"));
         QCOMPARE(ui->clipboard.text(), controller().exportLogs());
-        QCOMPARE(ui->messages.texts, QStringList{QStringLiteral("Журнал скопирован")});
+        QCOMPARE(ui->messages.texts(), QStringList{QStringLiteral("Журнал скопирован")});
     }
 
     // The button is locked on an empty log; the action itself still copies nothing and says so.
     void copyOfAnEmptyLogTellsItIsEmpty() {
         auto* state = new ConnectionLogScreenState(this);
         PlatformServices platform(nullptr);
-        RecordingMessages messages;
-        MemoryClipboard clipboard;
+        RecordingMessageHost messages;
+        RecordingClipboard clipboard;
         platform.setMessages(&messages);
         platform.setClipboard(&clipboard);
         state->setPlatform(&platform);
         state->setConnectionController(&controller());
 
         state->_copyLogs();
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("Журнал пока пуст")});
-        QCOMPARE(clipboard.writes, 0);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Журнал пока пуст")});
+        QCOMPARE(clipboard.writes(), 0);
         delete state;
     }
 

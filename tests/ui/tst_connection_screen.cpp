@@ -115,9 +115,9 @@ private slots:
         QVERIFY(enabled(QStringLiteral("mainButton")));
 
         // Without access the main button asks for a renewal instead of connecting.
-        f->dialogs.queue(QStringLiteral("later"));
+        f->dialogs.answer(QStringLiteral("later"));
         f->click(QStringLiteral("mainButton"));
-        QTRY_COMPARE(f->dialogs.questions.size(), 1);
+        QTRY_COMPARE(f->dialogs.questions().size(), 1);
         QCOMPARE(c.status(), ConnectionStatus::Idle);
     }
 
@@ -220,8 +220,8 @@ private slots:
         QVERIFY(enabled(QStringLiteral("mainButton")));
 
         f->click(QStringLiteral("mainButton"));
-        QTRY_COMPARE(f->dialogs.questions.size(), 1);
-        const DialogRequest& dialog = f->dialogs.questions.constFirst();
+        QTRY_COMPARE(f->dialogs.questions().size(), 1);
+        const DialogRequest& dialog = f->dialogs.questions().constFirst();
         QCOMPARE(dialog.title, QStringLiteral("Нужно продлить доступ"));
         QCOMPARE(dialog.text, QStringLiteral("Чтобы подключиться к Zorvan, продлите подписку."));
         QCOMPARE(dialog.buttons.size(), 2);
@@ -240,7 +240,7 @@ private slots:
         f->show(QStringLiteral("ConnectionScreen.qml"), &c);
         QTRY_VERIFY(c.isInitialized());
         f->click(QStringLiteral("mainButton"));
-        QTRY_COMPARE(f->dialogs.questions.size(), 1);
+        QTRY_COMPARE(f->dialogs.questions().size(), 1);
         delete f->page;
         f->page = nullptr;
         f->dialogs.answer(QStringLiteral("renew"));
@@ -305,7 +305,7 @@ private slots:
 
         f->click(QStringLiteral("copyHappButton"));
         QCOMPARE(f->clipboard.text(), link);
-        QCOMPARE(f->messages.texts, QStringList{message});
+        QCOMPARE(f->messages.texts(), QStringList{message});
     }
 
     void withoutLinksTheSectionSaysSo() {
@@ -338,15 +338,15 @@ private slots:
         QCOMPARE(f->text(QStringLiteral("manualLink")), QStringLiteral("vless://a@nl1.example:443#A"));
         f->click(QStringLiteral("copyManualButton"));
         QCOMPARE(f->clipboard.text(), QStringLiteral("vless://a@nl1.example:443#A"));
-        QCOMPARE(f->messages.texts.last(), QStringLiteral("Ручная ссылка скопирована"));
+        QCOMPARE(f->messages.texts().last(), QStringLiteral("Ручная ссылка скопирована"));
 
         const QList<QQuickItem*> copies = findItems(f->page, QStringLiteral("copyAdditionalButton"));
         QCOMPARE(copies.size(), 2);
         QCOMPARE(copies[1]->property("tooltip").toString(), QStringLiteral("Копировать"));
         f->click(copies[1]);
         QCOMPARE(f->clipboard.text(), QStringLiteral("vless://b@de1.example:443#B"));
-        QCOMPARE(f->messages.texts.last(), QStringLiteral("Ручная ссылка скопирована"));
-        QCOMPARE(f->messages.texts.size(), 2);
+        QCOMPARE(f->messages.texts().last(), QStringLiteral("Ручная ссылка скопирована"));
+        QCOMPARE(f->messages.texts().size(), 2);
     }
 
     void openButtonsHandTheLinksToTheLauncher() {
@@ -359,20 +359,21 @@ private slots:
         openLinks();
 
         f->click(QStringLiteral("openHappButton"));
-        QTRY_COMPARE(f->dialogs.questions.size(), 1);
-        QCOMPARE(f->opener.opened, QStringList{QStringLiteral("happ://crypt4/abc")});
-        QCOMPARE(f->dialogs.questions[0].title, QStringLiteral("Не удалось открыть Happ"));
+        QTRY_COMPARE(f->dialogs.questions().size(), 1);
+        QCOMPARE(f->opener.asked, QList<QUrl>{QUrl(QStringLiteral("happ://crypt4/abc"))});
+        QCOMPARE(f->dialogs.questions()[0].title, QStringLiteral("Не удалось открыть Happ"));
         f->dialogs.answer(QStringLiteral("open-page"));
-        QTRY_COMPARE(f->opener.opened.size(), 2);
-        QCOMPARE(f->opener.opened[1], QStringLiteral("https://connect.example/happ"));
-        QTRY_COMPARE(f->messages.texts,
+        QTRY_COMPARE(f->opener.asked.size(), 2);
+        QCOMPARE(f->opener.asked[1], QUrl(QStringLiteral("https://connect.example/happ")));
+        QVERIFY(f->opener.opened.isEmpty());
+        QTRY_COMPARE(f->messages.texts(),
                      QStringList{QStringLiteral("Не удалось открыть страницу подключения")});
 
         // An empty Hiddify import link and no Hiddify page: only the message.
         f->click(QStringLiteral("openHiddifyButton"));
-        QTRY_COMPARE(f->messages.texts.size(), 2);
-        QCOMPARE(f->messages.texts[1], QStringLiteral("Не удалось открыть Hiddify"));
-        QCOMPARE(f->dialogs.questions.size(), 1);
+        QTRY_COMPARE(f->messages.texts().size(), 2);
+        QCOMPARE(f->messages.texts()[1], QStringLiteral("Не удалось открыть Hiddify"));
+        QCOMPARE(f->dialogs.questions().size(), 1);
     }
 
     void logCardShowsTheFiveNewestLines() {
@@ -431,7 +432,7 @@ private slots:
         QVERIFY(autoSwitch->property("checked").toBool());
         f->click(autoSwitch);
         QTRY_VERIFY(!c.autoSwitchOnNetworkChange());
-        QVERIFY(!autoSwitch->property("checked").toBool());
+        QTRY_VERIFY(!autoSwitch->property("checked").toBool());
         QCOMPARE(runTask(f->rig.preferences().getBool(QStringLiteral("zorvan.connection.auto_switch"))),
                  std::optional<bool>(false));
 
@@ -499,4 +500,3 @@ private slots:
 
 QTEST_MAIN(TestConnectionScreen)
 #include "tst_connection_screen.moc"
-#include "moc_AccessPageFixture.cpp"

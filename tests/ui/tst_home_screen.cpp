@@ -127,7 +127,7 @@ private slots:
                 QCOMPARE(text("noticeText"), QStringLiteral("Продлите доступ, чтобы подключаться к Zorvan."));
             }
             QVERIFY(ui->click(ui->find(QStringLiteral("noticeButton"))));
-            QCOMPARE(ui->navigator.gone, QStringList{QStringLiteral("/subscription")});
+            QCOMPARE(ui->navigator.gone(), QStringList{QStringLiteral("/subscription")});
         }
         QCOMPARE(text("heroTitle"), heroTitle);
         QCOMPARE(badge("accessBadge"), accessBadge);
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(profile->property("tooltip").toString(), QStringLiteral("Профиль"));
         QVERIFY(ui->click(profile));
         QVERIFY(ui->click(ui->find(QStringLiteral("openAccessButton"))));
-        QCOMPARE(ui->navigator.gone, (QStringList{QStringLiteral("/profile"), QStringLiteral("/access")}));
+        QCOMPARE(ui->navigator.gone(), (QStringList{QStringLiteral("/profile"), QStringLiteral("/access")}));
     }
 };
 

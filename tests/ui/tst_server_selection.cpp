@@ -124,7 +124,7 @@ private slots:
         ConnectionController& c = showThreeLocations();
         f->click(in(1, QStringLiteral("selectButton")));
         // The message comes at once, before the choice has been stored.
-        QCOMPARE(f->messages.texts, QStringList{QStringLiteral("Выбрана локация: Frankfurt")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Выбрана локация: Frankfurt")});
 
         QTRY_COMPARE(label(QStringLiteral("modeBadge")), QStringLiteral("Ручной режим"));
         QVERIFY(c.isManualMode());
@@ -148,7 +148,7 @@ private slots:
         ConnectionController& c = showThreeLocations();
         f->click(in(2, QStringLiteral("selectButton")));
         processEventsFor(std::chrono::milliseconds(20));
-        QVERIFY(f->messages.texts.isEmpty());
+        QVERIFY(f->messages.texts().isEmpty());
         QVERIFY(!c.isManualMode());
 
         openDetails(2);
@@ -200,7 +200,7 @@ private slots:
                  QStringLiteral("vless://u@nl1.example:443?type=ws#Amsterdam%20NL"));
         f->click(QStringLiteral("detailsCopyButton"));
         QCOMPARE(f->clipboard.text(), QStringLiteral("vless://u@nl1.example:443?type=ws#Amsterdam%20NL"));
-        QCOMPARE(f->messages.texts, QStringList{QStringLiteral("Ссылка локации скопирована")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Ссылка локации скопирована")});
 
         // Escape closes the sheet.
         QTest::keyClick(&f->window, Qt::Key_Escape);
@@ -212,7 +212,7 @@ private slots:
         ConnectionController& c = showThreeLocations();
         openDetails(1);
         f->click(QStringLiteral("detailsSelectButton"));
-        QCOMPARE(f->messages.texts, QStringList{QStringLiteral("Выбрана локация: Frankfurt")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Выбрана локация: Frankfurt")});
         QVERIFY(!state()->details());
         QTRY_VERIFY(!shown(f->item(QStringLiteral("detailsSelectButton"))));
         QTRY_COMPARE(c.selectedServerCodeText(), QStringLiteral("de-fra"));
@@ -223,7 +223,7 @@ private slots:
         showThreeLocations();
         f->click(in(0, QStringLiteral("copyButton")));
         QCOMPARE(f->clipboard.text(), QStringLiteral("vless://u@nl1.example:443?type=ws#Amsterdam%20NL"));
-        QCOMPARE(f->messages.texts, QStringList{QStringLiteral("Ссылка локации скопирована")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Ссылка локации скопирована")});
     }
 
     void choosingTheCurrentAgainReconnects() {
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(textIn(0, QStringLiteral("selectButton")), QStringLiteral("Выбрана"));
         const QString title = textIn(0, QStringLiteral("serverTitle"));
         f->click(in(0, QStringLiteral("selectButton")));
-        QCOMPARE(f->messages.texts, QStringList{QStringLiteral("Выбрана локация: ") + title});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Выбрана локация: ") + title});
         QTRY_COMPARE_WITH_TIMEOUT(f->rig.runtime().starts().size(), 2, 5000);
         QVERIFY(c.isManualMode());
     }
@@ -289,4 +289,3 @@ private slots:
 
 QTEST_MAIN(TestServerSelection)
 #include "tst_server_selection.moc"
-#include "moc_AccessPageFixture.cpp"

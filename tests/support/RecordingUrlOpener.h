@@ -11,10 +11,14 @@ namespace zorvan::testing {
 class RecordingUrlOpener : public UrlOpener {
 public:
     bool opens = true;
+    // Every link handed to open(), taken or not.
+    QList<QUrl> asked;
+    // The links an application took.
     QList<QUrl> opened;
 
     QCoro::Task<bool> canOpen(QUrl) override { co_return opens; }
     QCoro::Task<bool> open(QUrl url) override {
+        asked << url;
         if (opens)
             opened << url;
         co_return opens;
