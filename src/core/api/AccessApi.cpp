@@ -25,10 +25,15 @@ QCoro::Task<> AccessApi::selectDevice(qint64 clientId, qint64 deviceId) {
 QCoro::Task<AccessInfo> AccessApi::_legacyAccess() {
     const QString path = QStringLiteral("/vpn/access");
     const Json answer = co_await m_client.get(path);
-    if (!answer.is_object() || !answer.contains("access") || !answer["access"].is_object())
-        throw HttpError(HttpError::Kind::Status, QStringLiteral("GET"), path, 200, answer,
-                        QStringLiteral("Некорректный ответ сервера: отсутствует поле access"));
-    co_return AccessInfo::fromJson(answer["access"]);
+    co_return legacyAccessFromAnswer(answer);
+}
+
+AccessInfo AccessApi::legacyAccessFromAnswer(const Json& answer) {
+    const auto access = answer.is_object() ? answer.find("access") : answer.end();
+    if (access == answer.end() || !access->is_object())
+        throw HttpError(HttpError::Kind::Status, QStringLiteral("GET"), QStringLiteral("/vpn/access"), 200,
+                        answer, QStringLiteral("Некорректный ответ сервера: отсутствует поле access"));
+    return AccessInfo::fromJson(*access);
 }
 
 QCoro::Task<AccessInfo> AccessApi::getAccess(std::optional<qint64> clientId) {
@@ -57,6 +62,10 @@ QCoro::Task<AccessInfo> AccessApi::getAccess(std::optional<qint64> clientId) {
     Json vpn = co_await m_vpnDevices.subscription(*deviceId);
 
     const Json subscriptionAnswer = co_await m_client.get(QStringLiteral("/me/subscription"));
+    co_return accessFromAnswers(std::move(vpn), subscriptionAnswer);
+}
+
+AccessInfo AccessApi::accessFromAnswers(Json vpn, const Json& subscriptionAnswer) {
     const JsonReader answer(subscriptionAnswer, "me.subscription");
     const Json subscription = answer.requiredObject("subscription");
 
@@ -77,7 +86,7 @@ QCoro::Task<AccessInfo> AccessApi::getAccess(std::optional<qint64> clientId) {
     const auto paidUntil = subscription.find("paid_until");
     record["expires_at"] = paidUntil != subscription.end() ? *paidUntil : Json();
     record["vpn"] = std::move(vpn);
-    co_return AccessInfo::fromJson(record);
+    return AccessInfo::fromJson(record);
 }
 
 } // namespace zorvan

@@ -29,6 +29,11 @@ public:
 
     static QString deviceKey(qint64 clientId);
 
+    // The answer readers. The access record from the device's connection data and the answer of
+    // "/me/subscription" (ParseError for the wrong shape); the record of "/vpn/access".
+    static AccessInfo accessFromAnswers(Json connectionData, const Json& subscriptionAnswer);
+    static AccessInfo legacyAccessFromAnswer(const Json& answer);
+
 private:
     QCoro::Task<AccessInfo> _legacyAccess();
 

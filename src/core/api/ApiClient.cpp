@@ -260,6 +260,14 @@ QCoro::Task<bool> ApiClient::refreshTokens() {
     co_return renewed;
 }
 
+std::optional<std::pair<QString, QString>> ApiClient::renewedTokensFromAnswer(const Json& answer) {
+    auto access = tokenField(answer, "access_token");
+    auto refresh = tokenField(answer, "refresh_token");
+    if (!access || access->isEmpty() || !refresh || refresh->isEmpty())
+        return std::nullopt;
+    return std::pair{std::move(*access), std::move(*refresh)};
+}
+
 QCoro::Task<bool> ApiClient::_renew() {
     QPointer<ApiClient> self(this);
     try {
@@ -273,10 +281,8 @@ QCoro::Task<bool> ApiClient::_renew() {
             const Json answer = co_await _perform(*d->renewal, std::move(request));
             if (!self)
                 co_return false;
-            const auto access = tokenField(answer, "access_token");
-            const auto refresh = tokenField(answer, "refresh_token");
-            if (access && !access->isEmpty() && refresh && !refresh->isEmpty()) {
-                co_await m_tokens.saveTokens(*access, *refresh);
+            if (auto pair = renewedTokensFromAnswer(answer)) {
+                co_await m_tokens.saveTokens(std::move(pair->first), std::move(pair->second));
                 co_return true;
             }
         }

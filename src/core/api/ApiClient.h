@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -64,6 +65,10 @@ public:
     // Every failure clears the stored tokens and gives false; only a failure of that clearing itself
     // reaches the caller that started the renewal (the others get false).
     QCoro::Task<bool> refreshTokens();
+
+    // The new pair of a renewal answer when both tokens are non-empty strings; nothing when one is
+    // missing or empty; ParseError for an answer of the wrong shape.
+    static std::optional<std::pair<QString, QString>> renewedTokensFromAnswer(const Json& answer);
 
     const QUrl& baseUrl() const { return m_baseUrl; }
     const ApiTimeouts& timeouts() const { return m_timeouts; }

@@ -39,12 +39,16 @@ QCoro::Task<std::optional<qint64>> AuthApi::requestEmailCode(QString email) {
     body["email"] = toStd(normalisedEmail(email));
     const Json answer = co_await m_client.post(QStringLiteral("/app/auth/request-email-code"),
                                                std::move(body), RequestOptions::skipAuthRefresh());
+    co_return cooldownFromAnswer(answer);
+}
+
+std::optional<qint64> AuthApi::cooldownFromAnswer(const Json& answer) {
     if (!answer.is_object())
-        co_return std::nullopt;
+        return std::nullopt;
     const auto it = answer.find("cooldown_seconds");
     if (it == answer.end() || !it->is_number())
-        co_return std::nullopt;
-    co_return JsonReader::truncate(*it, "request-email-code", "cooldown_seconds");
+        return std::nullopt;
+    return JsonReader::truncate(*it, "request-email-code", "cooldown_seconds");
 }
 
 QCoro::Task<> AuthApi::verifyEmailCode(QString email, QString code, DeviceIdentity device) {
@@ -78,6 +82,11 @@ QCoro::Task<> AuthApi::_signIn(QString path, Json body, DeviceIdentity device) {
 }
 
 QCoro::Task<> AuthApi::_saveTokensFromLoginResponse(Json response) {
+    auto pair = tokensFromLoginAnswer(response);
+    co_await m_tokens.saveTokens(std::move(pair.first), std::move(pair.second));
+}
+
+std::pair<QString, QString> AuthApi::tokensFromLoginAnswer(const Json& response) {
     const Json tokens = JsonReader(response, "login").requiredObject("tokens");
     const JsonReader r(tokens, "tokens");
     const auto access = r.optText("access_token");
@@ -89,7 +98,7 @@ QCoro::Task<> AuthApi::_saveTokensFromLoginResponse(Json response) {
         throw StateError(QStringLiteral("Сервер вернул неполные токены: access=%1, refresh=%2")
                              .arg(state(access), state(refresh)));
     }
-    co_await m_tokens.saveTokens(*access, *refresh);
+    return {*access, *refresh};
 }
 
 } // namespace zorvan

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace zorvan {
 
@@ -31,6 +32,11 @@ public:
     QCoro::Task<> verifyEmailCode(QString email, QString code, DeviceIdentity device);
     QCoro::Task<> loginByCode(QString code, DeviceIdentity device);
     QCoro::Task<> loginWithGoogle(QString idToken, DeviceIdentity device);
+
+    // The answer readers. The code request's cooldown; the token pair of a sign-in answer (ParseError
+    // for the wrong shape, StateError when a token is missing).
+    static std::optional<qint64> cooldownFromAnswer(const Json& answer);
+    static std::pair<QString, QString> tokensFromLoginAnswer(const Json& answer);
 
 private:
     QCoro::Task<> _signIn(QString path, Json body, DeviceIdentity device);

@@ -21,6 +21,10 @@ public:
     // PATCH "/me/profile" with {"email": text} or {"email": null}; gives the updated "client".
     QCoro::Task<ClientProfile> updateProfile(std::optional<QString> email);
 
+    // The answer readers (throw ParseError for an answer of the wrong shape).
+    static MeSnapshot meFromAnswer(const Json& answer);
+    static ClientProfile profileFromAnswer(const Json& answer);
+
 private:
     ApiClient& m_client;
 };

@@ -10,16 +10,24 @@ SubscriptionApi::SubscriptionApi(ApiClient& client) : m_client(client) {}
 
 QCoro::Task<SubscriptionInfo> SubscriptionApi::getSubscription() {
     const Json answer = co_await m_client.get(QStringLiteral("/me/subscription"));
+    co_return subscriptionFromAnswer(answer);
+}
+
+SubscriptionInfo SubscriptionApi::subscriptionFromAnswer(const Json& answer) {
     const JsonReader r(answer, "subscription_response");
     const std::optional<Json> subscription = r.optObject("subscription");
     if (!subscription)
         throw StateError(QStringLiteral("Сервер не вернул данные подписки"));
-    co_return SubscriptionInfo::fromJson(*subscription);
+    return SubscriptionInfo::fromJson(*subscription);
 }
 
 QCoro::Task<Json> SubscriptionApi::pricing() {
     const Json answer = co_await m_client.get(QStringLiteral("/web/pricing"));
-    co_return JsonReader(answer, "pricing").requiredObject("device_prices");
+    co_return pricingFromAnswer(answer);
+}
+
+Json SubscriptionApi::pricingFromAnswer(const Json& answer) {
+    return JsonReader(answer, "pricing").requiredObject("device_prices");
 }
 
 QCoro::Task<QString> SubscriptionApi::createCheckout(qint64 months, qint64 maxDevices) {
@@ -27,10 +35,14 @@ QCoro::Task<QString> SubscriptionApi::createCheckout(qint64 months, qint64 maxDe
     body["months"] = months;
     body["max_devices"] = maxDevices;
     const Json answer = co_await m_client.post(QStringLiteral("/me/subscription/checkout"), std::move(body));
+    co_return checkoutUrlFromAnswer(answer);
+}
+
+QString SubscriptionApi::checkoutUrlFromAnswer(const Json& answer) {
     const std::optional<QString> url = JsonReader(answer, "checkout").optText("payment_url");
     if (!url || url->isEmpty())
         throw StateError(QStringLiteral("Сервер не вернул ссылку на оплату"));
-    co_return *url;
+    return *url;
 }
 
 QCoro::Task<Json> SubscriptionApi::upgradeQuote(qint64 targetMaxDevices) {
@@ -38,9 +50,13 @@ QCoro::Task<Json> SubscriptionApi::upgradeQuote(qint64 targetMaxDevices) {
     options.query.addQueryItem(QStringLiteral("target_max_devices"), QString::number(targetMaxDevices));
     Json answer =
         co_await m_client.get(QStringLiteral("/me/subscription/device-upgrade/quote"), std::move(options));
+    co_return upgradeQuoteFromAnswer(std::move(answer));
+}
+
+Json SubscriptionApi::upgradeQuoteFromAnswer(Json answer) {
     if (!answer.is_object())
         throw ParseError(QStringLiteral("upgrade_quote: expected a JSON object"));
-    co_return answer;
+    return answer;
 }
 
 QCoro::Task<QString> SubscriptionApi::upgradeCheckout(qint64 targetMaxDevices) {
@@ -48,7 +64,11 @@ QCoro::Task<QString> SubscriptionApi::upgradeCheckout(qint64 targetMaxDevices) {
     body["target_max_devices"] = targetMaxDevices;
     const Json answer =
         co_await m_client.post(QStringLiteral("/me/subscription/device-upgrade/checkout"), std::move(body));
-    co_return JsonReader(answer, "upgrade_checkout").requiredText("payment_url");
+    co_return upgradeCheckoutUrlFromAnswer(answer);
+}
+
+QString SubscriptionApi::upgradeCheckoutUrlFromAnswer(const Json& answer) {
+    return JsonReader(answer, "upgrade_checkout").requiredText("payment_url");
 }
 
 } // namespace zorvan

@@ -29,6 +29,13 @@ public:
     // POST "/me/subscription/device-upgrade/checkout" {"target_max_devices"}: the "payment_url" text.
     QCoro::Task<QString> upgradeCheckout(qint64 targetMaxDevices);
 
+    // The answer readers (ParseError for the wrong shape, StateError as named above).
+    static SubscriptionInfo subscriptionFromAnswer(const Json& answer);
+    static Json pricingFromAnswer(const Json& answer);
+    static QString checkoutUrlFromAnswer(const Json& answer);
+    static Json upgradeQuoteFromAnswer(Json answer);
+    static QString upgradeCheckoutUrlFromAnswer(const Json& answer);
+
 private:
     ApiClient& m_client;
 };

@@ -17,7 +17,11 @@ QString ticketPath(qint64 ticketId, const char* suffix = "") {
 SupportApi::SupportApi(ApiClient& client) : m_client(client) {}
 
 QCoro::Task<QList<Json>> SupportApi::tickets() {
-    const Json answer = co_await m_client.get(QStringLiteral("/me/tickets"));
+    Json answer = co_await m_client.get(QStringLiteral("/me/tickets"));
+    co_return ticketsFromAnswer(std::move(answer));
+}
+
+QList<Json> SupportApi::ticketsFromAnswer(const Json& answer) {
     const Json list = JsonReader(answer, "tickets_response").requiredArray("tickets");
     QList<Json> tickets;
     tickets.reserve(qsizetype(list.size()));
@@ -26,14 +30,18 @@ QCoro::Task<QList<Json>> SupportApi::tickets() {
             throw ParseError(QStringLiteral("tickets_response.tickets: expected objects"));
         tickets.append(ticket);
     }
-    co_return tickets;
+    return tickets;
 }
 
 QCoro::Task<Json> SupportApi::details(qint64 ticketId) {
     Json answer = co_await m_client.get(ticketPath(ticketId));
+    co_return detailsFromAnswer(std::move(answer));
+}
+
+Json SupportApi::detailsFromAnswer(Json answer) {
     if (!answer.is_object())
         throw ParseError(QStringLiteral("ticket_details: expected a JSON object"));
-    co_return answer;
+    return answer;
 }
 
 QCoro::Task<> SupportApi::create(QString subject, QString message) {
@@ -50,11 +58,15 @@ QCoro::Task<> SupportApi::reply(qint64 ticketId, QString message) {
 }
 
 QCoro::Task<std::optional<qint64>> SupportApi::notice() {
-    const Json answer = co_await m_client.get(QStringLiteral("/me/device-limit-notice"));
+    Json answer = co_await m_client.get(QStringLiteral("/me/device-limit-notice"));
+    co_return noticeFromAnswer(std::move(answer));
+}
+
+std::optional<qint64> SupportApi::noticeFromAnswer(const Json& answer) {
     const std::optional<Json> notice = JsonReader(answer, "device_limit_notice").optObject("notice");
     if (!notice)
-        co_return std::nullopt;
-    co_return JsonReader(*notice, "device_limit_notice.notice").optInt("id");
+        return std::nullopt;
+    return JsonReader(*notice, "device_limit_notice.notice").optInt("id");
 }
 
 QCoro::Task<> SupportApi::acknowledge(qint64 noticeId) {

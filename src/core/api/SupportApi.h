@@ -31,6 +31,11 @@ public:
     // POST "/me/device-limit-notice/{id}/acknowledge", no body.
     QCoro::Task<> acknowledge(qint64 noticeId);
 
+    // The answer readers (throw ParseError for an answer of the wrong shape).
+    static QList<Json> ticketsFromAnswer(const Json& answer);
+    static Json detailsFromAnswer(Json answer);
+    static std::optional<qint64> noticeFromAnswer(const Json& answer);
+
 private:
     ApiClient& m_client;
 };

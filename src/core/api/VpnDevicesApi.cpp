@@ -19,9 +19,13 @@ QCoro::Task<VpnDevicesSnapshot> VpnDevicesApi::list() {
 
 QCoro::Task<Json> VpnDevicesApi::subscription(qint64 deviceId) {
     Json answer = co_await m_client.get(devicePath(deviceId, "/subscription"));
+    co_return connectionDataFromAnswer(std::move(answer));
+}
+
+Json VpnDevicesApi::connectionDataFromAnswer(Json answer) {
     if (!answer.is_object())
         throw ParseError(QStringLiteral("vpn_device.subscription: expected a JSON object"));
-    co_return answer;
+    return answer;
 }
 
 QCoro::Task<VpnDeviceInfo> VpnDevicesApi::add(QString name, QString platform) {
@@ -29,8 +33,11 @@ QCoro::Task<VpnDeviceInfo> VpnDevicesApi::add(QString name, QString platform) {
     body["name"] = toStd(name.trimmed());
     body["platform"] = toStd(platform);
     const Json answer = co_await m_client.post(QStringLiteral("/me/vpn-devices"), std::move(body));
-    const JsonReader r(answer, "vpn_device.add");
-    co_return VpnDeviceInfo::fromJson(r.requiredObject("device"));
+    co_return addedDeviceFromAnswer(answer);
+}
+
+VpnDeviceInfo VpnDevicesApi::addedDeviceFromAnswer(const Json& answer) {
+    return VpnDeviceInfo::fromJson(JsonReader(answer, "vpn_device.add").requiredObject("device"));
 }
 
 QCoro::Task<> VpnDevicesApi::rename(qint64 deviceId, QString name) {

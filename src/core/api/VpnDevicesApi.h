@@ -25,6 +25,10 @@ public:
     QCoro::Task<> revoke(qint64 deviceId);
     QCoro::Task<> retry(qint64 deviceId);
 
+    // The answer readers (throw ParseError for an answer of the wrong shape).
+    static Json connectionDataFromAnswer(Json answer);
+    static VpnDeviceInfo addedDeviceFromAnswer(const Json& answer);
+
 private:
     static QString devicePath(qint64 deviceId, const char* suffix = "");
 

@@ -72,21 +72,25 @@ QHash<QString, QString> OsRelease::parse(const QByteArray& content) {
     return values;
 }
 
+QVariantMap OsRelease::describe(const QByteArray& content) {
+    const QHash<QString, QString> values = parse(content);
+    QVariantMap description;
+    const std::pair<const char*, const char*> fields[] = {
+        {"prettyName", "PRETTY_NAME"}, {"name", "NAME"}, {"version", "VERSION"}};
+    for (const auto& [field, key] : fields) {
+        const auto it = values.constFind(QLatin1String(key));
+        if (it != values.constEnd())
+            description.insert(QLatin1String(field), *it);
+    }
+    return description;
+}
+
 QVariantMap OsRelease::read() const {
     for (const QString& path : m_paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QHash<QString, QString> values = parse(file.readAll());
-        QVariantMap description;
-        const std::pair<const char*, const char*> fields[] = {
-            {"prettyName", "PRETTY_NAME"}, {"name", "NAME"}, {"version", "VERSION"}};
-        for (const auto& [field, key] : fields) {
-            const auto it = values.constFind(QLatin1String(key));
-            if (it != values.constEnd())
-                description.insert(QLatin1String(field), *it);
-        }
-        return description;
+        return describe(file.readAll());
     }
     throw StorageError(
         QStringLiteral("No readable os-release file in %1").arg(m_paths.join(QStringLiteral(", "))));

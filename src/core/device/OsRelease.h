@@ -25,6 +25,8 @@ public:
     // literal; in double quotes a backslash escapes $ " \ and `; outside quotes it escapes any
     // character). Comments, blank lines and lines that are no assignment are skipped.
     static QHash<QString, QString> parse(const QByteArray& content);
+    // The description (as read() gives it) of one os-release text.
+    static QVariantMap describe(const QByteArray& content);
 
 private:
     QStringList m_paths;
