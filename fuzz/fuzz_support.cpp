@@ -1,0 +1,21 @@
+// The support answers: the ticket list, one ticket with its messages, and the device-limit notice.
+#include "FuzzInput.h"
+
+#include "core/api/SupportApi.h"
+
+using namespace zorvan;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto json = fuzz::answer(fuzz::bytes(data, size));
+    if (!json)
+        return 0;
+    fuzz::readsOrRejects([&] {
+        for (const Json& ticket : SupportApi::ticketsFromAnswer(*json)) {
+            if (!ticket.is_object())
+                fuzz::violated("every ticket is an object");
+        }
+    });
+    fuzz::readsOrRejects([&] { SupportApi::detailsFromAnswer(*json); });
+    fuzz::readsOrRejects([&] { SupportApi::noticeFromAnswer(*json); });
+    return 0;
+}
