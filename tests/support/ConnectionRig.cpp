@@ -6,11 +6,11 @@
 
 namespace zorvan::test {
 
-ConnectionRig::ConnectionRig() : m_service(std::make_unique<demo::DemoService>()) {
+ConnectionRig::ConnectionRig(ApiTimeouts timeouts) : m_service(std::make_unique<demo::DemoService>()) {
     if (!m_service->listen())
         throw std::runtime_error("the demo service does not listen");
     m_tokens = std::make_unique<TokenStorage>(m_secrets);
-    m_client = std::make_unique<ApiClient>(*m_tokens, m_service->baseUrl());
+    m_client = std::make_unique<ApiClient>(*m_tokens, m_service->baseUrl(), timeouts);
     m_authApi = std::make_unique<AuthApi>(*m_client, *m_tokens);
     m_profileApi = std::make_unique<ProfileApi>(*m_client);
     m_session = std::make_unique<SessionController>(*m_tokens, *m_profileApi, *m_authApi);

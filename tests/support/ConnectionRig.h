@@ -32,7 +32,7 @@ public:
         QList<ConnectionKind> connectivity{ConnectionKind::Wifi};
     };
 
-    ConnectionRig();
+    explicit ConnectionRig(ApiTimeouts timeouts = {});
     ~ConnectionRig();
 
     demo::DemoService& service() { return *m_service; }

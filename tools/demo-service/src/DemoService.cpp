@@ -112,8 +112,10 @@ void DemoService::onRequest(HttpConnection* connection, const HttpRequest& reque
                 guard->drop();
         } else {
             // A delayed request is handled even when its client gave up meanwhile, as a real server would.
-            const HttpResponse response =
-                decision.action == FaultInjector::Action::Respond ? decision.response : handle(request);
+            const HttpResponse response = decision.action == FaultInjector::Action::Respond ? decision.response
+                                          : decision.action == FaultInjector::Action::Alter
+                                              ? FaultInjector::alter(handle(request), decision)
+                                              : handle(request);
             status = response.status;
             if (guard)
                 guard->respond(response);
@@ -198,6 +200,11 @@ void DemoService::failNextRaw(const QString& path, int count, int status, const 
 
 void DemoService::dropNext(const QString& path, int count, const QByteArray& method) {
     m_faults.dropNext(path, count, method);
+}
+
+void DemoService::alterNext(const QString& path, int count, const std::string& pointer, const Json& value,
+                            const QByteArray& method) {
+    m_faults.alterNext(path, count, pointer, value, method);
 }
 
 void DemoService::setDelay(const QString& path, int ms, const QByteArray& method) {

@@ -33,6 +33,7 @@ class HttpServer;
 //   svc.failNext("/me", 3, 500, Json{{"detail", "Сбой"}});   // next 3 requests of "/me" answer 500
 //   svc.failNextRaw("/me", 1, 502, "<html>bad gateway</html>", "text/html");
 //   svc.dropNext("/me/vpn-devices", 10); ...; svc.clearFaults();   // sockets closed without an answer
+//   svc.alterNext("/me", 1, "/client/id", "x");   // the real answer with one value replaced
 //   svc.setUnreachable(true);                      // connections refused until setUnreachable(false)
 //   svc.setDelay("/me", 300);                      // answer "/me" 300 ms later (0 removes)
 //   svc.requestCount("POST", "/app/auth/refresh"); svc.requests("GET", "/me")[0].header("Authorization");
@@ -79,6 +80,10 @@ public:
     // more readily): to make one client call fail for sure, drop a generous count (say 10) and call
     // clearFaults() before the call that should go through; or use setUnreachable().
     void dropNext(const QString& path, int count = 1, const QByteArray& method = {});
+    // The next `count` requests of `path` are handled, and the answer gets `value` at the JSON pointer
+    // (for example "/client/id" and "x": a field of the wrong type in an otherwise real answer).
+    void alterNext(const QString& path, int count, const std::string& pointer, const Json& value,
+                   const QByteArray& method = {});
     void setDelay(const QString& path, int ms, const QByteArray& method = {});
     void clearFaults();
     // true: stop listening (connections are refused, open ones are cut); false: listen again on

@@ -20,6 +20,26 @@ void FaultInjector::dropNext(const QString& path, int count, const QByteArray& m
         m_counted.push_back({path, method.toUpper(), count, true, {}});
 }
 
+void FaultInjector::alterNext(const QString& path, int count, const std::string& pointer, const Json& value,
+                              const QByteArray& method) {
+    if (count > 0 && !pointer.empty())
+        m_counted.push_back({path, method.toUpper(), count, false, {}, pointer, value});
+}
+
+HttpResponse FaultInjector::alter(const HttpResponse& response, const Decision& decision) {
+    Json body = Json::parse(response.body.begin(), response.body.end(), nullptr, /*allow_exceptions=*/false);
+    if (body.is_discarded())
+        return response;
+    try {
+        body[Json::json_pointer(decision.pointer)] = decision.value;
+    } catch (const Json::exception&) {
+        return response; // the pointer does not fit this answer
+    }
+    HttpResponse altered = response;
+    altered.body = QByteArray::fromStdString(body.dump());
+    return altered;
+}
+
 void FaultInjector::setDelay(const QString& path, int ms, const QByteArray& method) {
     const QByteArray m = method.toUpper();
     std::erase_if(m_delays, [&](const DelayRule& r) { return r.path == path && r.method == m; });
@@ -42,8 +62,10 @@ FaultInjector::Decision FaultInjector::decide(const QByteArray& method, const QS
                            [&](const CountedRule& r) { return matches(r.path, r.method, method, path); });
     if (it == m_counted.end())
         return decision;
-    decision.action = it->drop ? Action::Drop : Action::Respond;
+    decision.action = it->drop ? Action::Drop : !it->pointer.empty() ? Action::Alter : Action::Respond;
     decision.response = it->response;
+    decision.pointer = it->pointer;
+    decision.value = it->value;
     if (--it->remaining <= 0)
         m_counted.erase(it);
     return decision;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpResponse.h"
+#include "JsonUtil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,16 +14,23 @@ namespace zorvan::demo {
 // connections, delays. Counted rules are used up in the order they were added.
 class FaultInjector {
 public:
-    enum class Action { Handle, Respond, Drop };
+    enum class Action { Handle, Respond, Drop, Alter };
     struct Decision {
         Action action = Action::Handle;
         HttpResponse response; // for Respond
+        std::string pointer;   // for Alter: where in the real answer
+        Json value;            // for Alter: what goes there
         int delayMs = 0;
     };
 
     void respondNext(const QString& path, int count, const HttpResponse& response,
                      const QByteArray& method = {});
     void dropNext(const QString& path, int count, const QByteArray& method = {});
+    // The real answer, with the value at the JSON pointer replaced (or added).
+    void alterNext(const QString& path, int count, const std::string& pointer, const Json& value,
+                   const QByteArray& method = {});
+    // Applies an Alter decision to the handler's answer; answers that are not JSON stay as they are.
+    static HttpResponse alter(const HttpResponse& response, const Decision& decision);
     // 0 removes the delay.
     void setDelay(const QString& path, int ms, const QByteArray& method = {});
     void clear();
@@ -37,6 +45,8 @@ private:
         int remaining = 0;
         bool drop = false;
         HttpResponse response;
+        std::string pointer; // non-empty: alter the real answer
+        Json value;
     };
     struct DelayRule {
         QString path;
