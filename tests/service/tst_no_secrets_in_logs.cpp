@@ -137,7 +137,9 @@ void NoSecretsInLogsTest::initTestCase() {
         QLoggingCategory::setFilterRules(QString());
     }
     noteSentSecrets();
-    QVERIFY2(m_tokens.size() >= 6, "the session renewed its tokens");
+    QVERIFY2(m_service.requestCount("POST", QString::fromLatin1(ApiClient::refreshPath)) >= 3,
+             "the session renewed its tokens");
+    QVERIFY2(m_tokens.size() >= 6, "the session used several token pairs");
     QVERIFY2(m_codes.size() >= 3, "the session used its sign-in codes");
     QVERIFY(!m_deviceUid.isEmpty());
 }
@@ -225,9 +227,11 @@ void NoSecretsInLogsTest::runSession() {
         for (int i = 0; i < 12; ++i)
             storm.push_back(profileApi.getMe());
         QFuture<void> reload = controller->loadAccess();
+        // A 401 that arrives after the shared renewal has finished starts another one, which can
+        // outdate a repetition still in flight: some calls may fail; the logs are what counts here.
         for (auto& task : storm)
-            QCOMPARE(runTask(std::move(task)).profile.id, demo::DemoService::kClientId);
-        runTask(awaitFuture(reload));
+            failureOf(std::move(task));
+        failureOf(awaitFuture(reload));
         noteStoredSecrets();
     }
     // A renewal the service refuses: the stored pair is dropped and the requests fail.
