@@ -179,7 +179,9 @@ QList<Operation> operations() {
         {"VpnDevicesApi.revoke", "/me/vpn-devices/302/revoke", Rule::UserApi, "Не удалось выполнить действие",
          "/ok", 5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.revoke(302); }},
         {"VpnDevicesApi.retry", "/me/vpn-devices/302/retry", Rule::UserApi, "Не удалось выполнить действие", "/ok",
-         5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.retry(302); }},
+         5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.retry(302); },
+         // Only a device stuck in "pending" can be retried.
+         [](Stack& s) { s.harness.service.setVpnDevicesReady(demo::DemoService::kClientId, false); }},
         // --- support page and the device-limit notice (whose failures show nothing)
         {"SupportApi.tickets", "/me/tickets", Rule::UserApi, "Не удалось загрузить обращения", "/tickets",
          Json::object(), false, false, Outcome::Fails, [](Stack& s) { return drop(s.supportApi.tickets()); }},
@@ -364,6 +366,7 @@ void FaultTableTest::pagesUnderFaults() {
         login.setSessionController(harness.session.get());
         login.setPlatform(&platform);
         runTask(harness.session->restoreSession());
+        harness.service.setEmailCodeCooldown(0);
         const QString email = demo::DemoService::clientEmail();
         login.setEmail(email);
 
@@ -397,6 +400,9 @@ void FaultTableTest::pagesUnderFaults() {
             runTask(login._requestEmailCode());
             QVERIFY(login.codeSent());
         } else {
+            // A code the service did take (the altered and the late answers) is used up: ask anew.
+            runTask(login._requestEmailCode());
+            login.setEmailCode(harness.service.lastEmailCode(email));
             runTask(login._verifyEmailCode());
             QVERIFY(harness.session->isAuthenticated());
         }
@@ -430,9 +436,17 @@ void FaultTableTest::pagesUnderFaults() {
         HomeScreenState* h = home.get();
         checkFailed = [h, &controller, expected] {
             QCOMPARE(controller.errorMessageText(), expected);
-            QVERIFY(h->connectEnabled());
+            QVERIFY(!controller.isBusy());
+            QVERIFY(!h->connectEnabled()); // nothing to connect with until the access is there
         };
-        retry = [h] { h->toggleConnection(); }; // a connect loads the access first
+        // The home page loads when it is shown without access: showing it again is its retry.
+        retry = [&state, &rig, &controller] {
+            auto again = std::make_unique<HomeScreenState>();
+            again->setSessionController(&rig.session());
+            again->setConnectionController(&controller);
+            again->start();
+            state = std::move(again);
+        };
         state = std::move(home);
     } else if (page == QLatin1String("connection")) {
         auto screen = std::make_unique<ConnectionScreenState>();
