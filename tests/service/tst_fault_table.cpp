@@ -253,9 +253,13 @@ bool arm(demo::DemoService& service, const Operation& op, Fault fault) {
     return false;
 }
 
+// Whether the client can be told that a request's answer is ignored, so that a 2xx body that is not
+// JSON is no failure for it.
+constexpr bool kAnswerCanBeIgnored = requires { RequestOptions::ignoringAnswer(); };
+
 Outcome expectedOutcome(const Operation& op, Fault fault) {
     const bool jsonBody = fault == Fault::WrongShape || fault == Fault::WrongType;
-    if (op.answerIgnored && (fault == Fault::NotJson || jsonBody))
+    if (op.answerIgnored && (jsonBody || (fault == Fault::NotJson && kAnswerCanBeIgnored)))
         return Outcome::Succeeds;
     if (op.shapeTolerated && jsonBody)
         return Outcome::Succeeds;
