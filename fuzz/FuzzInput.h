@@ -30,6 +30,14 @@ inline std::optional<Json> answer(const QByteArray& body) {
     return json;
 }
 
+// Calls `check` with the decoded answer when the input is JSON at all (anything else is refused by
+// the client before any reader sees it).
+template <typename F> int onAnswer(const uint8_t* data, size_t size, F&& check) {
+    if (const auto json = answer(bytes(data, size)))
+        check(*json);
+    return 0;
+}
+
 // Several answers in one input, separated by a line "--" (the seeds are written that way).
 inline QList<QByteArray> parts(const QByteArray& input, int count) {
     QList<QByteArray> result = input.split('\n');

@@ -6,9 +6,7 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = fuzz::answer(fuzz::bytes(data, size));
-    if (!json)
-        return 0;
-    fuzz::readsOrRejects([&] { DevicesResponse::fromJson(*json); });
-    return 0;
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        fuzz::readsOrRejects([&] { DevicesResponse::fromJson(json); });
+    });
 }

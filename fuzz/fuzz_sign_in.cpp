@@ -7,15 +7,13 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = fuzz::answer(fuzz::bytes(data, size));
-    if (!json)
-        return 0;
-    AuthApi::cooldownFromAnswer(*json); // never fails: anything unusable is "no cooldown"
-    fuzz::readsOrRejects([&] { AuthApi::tokensFromLoginAnswer(*json); });
-    fuzz::readsOrRejects([&] {
-        const auto pair = ApiClient::renewedTokensFromAnswer(*json);
-        if (pair && (pair->first.isEmpty() || pair->second.isEmpty()))
-            fuzz::violated("a renewal never stores an empty token");
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        AuthApi::cooldownFromAnswer(json); // never fails: anything unusable is "no cooldown"
+        fuzz::readsOrRejects([&] { AuthApi::tokensFromLoginAnswer(json); });
+        fuzz::readsOrRejects([&] {
+            const auto pair = ApiClient::renewedTokensFromAnswer(json);
+            if (pair && (pair->first.isEmpty() || pair->second.isEmpty()))
+                fuzz::violated("a renewal never stores an empty token");
+        });
     });
-    return 0;
 }

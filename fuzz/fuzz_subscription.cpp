@@ -6,19 +6,17 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = fuzz::answer(fuzz::bytes(data, size));
-    if (!json)
-        return 0;
-    fuzz::readsOrRejects([&] { SubscriptionApi::subscriptionFromAnswer(*json); });
-    fuzz::readsOrRejects([&] {
-        if (!SubscriptionApi::pricingFromAnswer(*json).is_object())
-            fuzz::violated("the prices are an object");
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        fuzz::readsOrRejects([&] { SubscriptionApi::subscriptionFromAnswer(json); });
+        fuzz::readsOrRejects([&] {
+            if (!SubscriptionApi::pricingFromAnswer(json).is_object())
+                fuzz::violated("the prices are an object");
+        });
+        fuzz::readsOrRejects([&] {
+            if (SubscriptionApi::checkoutUrlFromAnswer(json).isEmpty())
+                fuzz::violated("a checkout never gives an empty payment link");
+        });
+        fuzz::readsOrRejects([&] { SubscriptionApi::upgradeQuoteFromAnswer(json); });
+        fuzz::readsOrRejects([&] { SubscriptionApi::upgradeCheckoutUrlFromAnswer(json); });
     });
-    fuzz::readsOrRejects([&] {
-        if (SubscriptionApi::checkoutUrlFromAnswer(*json).isEmpty())
-            fuzz::violated("a checkout never gives an empty payment link");
-    });
-    fuzz::readsOrRejects([&] { SubscriptionApi::upgradeQuoteFromAnswer(*json); });
-    fuzz::readsOrRejects([&] { SubscriptionApi::upgradeCheckoutUrlFromAnswer(*json); });
-    return 0;
 }

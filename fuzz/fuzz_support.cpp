@@ -6,16 +6,14 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = fuzz::answer(fuzz::bytes(data, size));
-    if (!json)
-        return 0;
-    fuzz::readsOrRejects([&] {
-        for (const Json& ticket : SupportApi::ticketsFromAnswer(*json)) {
-            if (!ticket.is_object())
-                fuzz::violated("every ticket is an object");
-        }
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        fuzz::readsOrRejects([&] {
+            for (const Json& ticket : SupportApi::ticketsFromAnswer(json)) {
+                if (!ticket.is_object())
+                    fuzz::violated("every ticket is an object");
+            }
+        });
+        fuzz::readsOrRejects([&] { SupportApi::detailsFromAnswer(json); });
+        fuzz::readsOrRejects([&] { SupportApi::noticeFromAnswer(json); });
     });
-    fuzz::readsOrRejects([&] { SupportApi::detailsFromAnswer(*json); });
-    fuzz::readsOrRejects([&] { SupportApi::noticeFromAnswer(*json); });
-    return 0;
 }

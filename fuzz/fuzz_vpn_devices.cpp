@@ -7,17 +7,15 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = fuzz::answer(fuzz::bytes(data, size));
-    if (!json)
-        return 0;
-    fuzz::readsOrRejects([&] {
-        const VpnDevicesSnapshot snapshot = VpnDevicesSnapshot::fromJson(*json);
-        for (const VpnDeviceInfo& device : snapshot.devices) {
-            if (device.isReady() && (device.isRevoked || device.status != QLatin1String("ready")))
-                fuzz::violated("ready means not revoked and status exactly \"ready\"");
-        }
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        fuzz::readsOrRejects([&] {
+            const VpnDevicesSnapshot snapshot = VpnDevicesSnapshot::fromJson(json);
+            for (const VpnDeviceInfo& device : snapshot.devices) {
+                if (device.isReady() && (device.isRevoked || device.status != QLatin1String("ready")))
+                    fuzz::violated("ready means not revoked and status exactly \"ready\"");
+            }
+        });
+        fuzz::readsOrRejects([&] { VpnDevicesApi::addedDeviceFromAnswer(json); });
+        fuzz::readsOrRejects([&] { VpnDevicesApi::connectionDataFromAnswer(json); });
     });
-    fuzz::readsOrRejects([&] { VpnDevicesApi::addedDeviceFromAnswer(*json); });
-    fuzz::readsOrRejects([&] { VpnDevicesApi::connectionDataFromAnswer(*json); });
-    return 0;
 }
