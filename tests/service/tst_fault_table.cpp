@@ -255,7 +255,8 @@ bool arm(demo::DemoService& service, const Operation& op, Fault fault) {
 
 // Whether the client can be told that a request's answer is ignored, so that a 2xx body that is not
 // JSON is no failure for it.
-constexpr bool kAnswerCanBeIgnored = requires { RequestOptions::ignoringAnswer(); };
+template <typename Options> constexpr bool canIgnoreAnswer = requires { Options::ignoringAnswer(); };
+constexpr bool kAnswerCanBeIgnored = canIgnoreAnswer<RequestOptions>;
 
 Outcome expectedOutcome(const Operation& op, Fault fault) {
     const bool jsonBody = fault == Fault::WrongShape || fault == Fault::WrongType;
