@@ -104,6 +104,8 @@ int main(int argc, char* argv[]) {
     long afterFirstRound = 0;
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
+        // The in-process service keeps every request it saw; that is the rig's memory, not the app's.
+        harness.service().clearRequests();
         for (int i = 0; i < counts.reloads / rounds; ++i) {
             if (!run(awaitFuture(connection.loadAccess())))
                 ++failures;
