@@ -72,6 +72,9 @@ zorvan_add_qml_area(features/home/presentation)          # Zorvan.Home: home pag
 zorvan_add_qml_area(features/access/presentation)        # Zorvan.Access: connection and locations
 zorvan_add_qml_area(features/logs/presentation)          # Zorvan.Logs: connection log
 zorvan_add_qml_area(features/split_tunnel/presentation)  # Zorvan.SplitTunnel: split tunnelling
+zorvan_add_qml_area(features/subscription/presentation)  # Zorvan.Subscription: subscription and payment
+zorvan_add_qml_area(features/devices/presentation)       # Zorvan.Devices: VPN devices
+zorvan_add_qml_area(features/sessions/presentation)      # Zorvan.Sessions: login sessions
 zorvan_add_qml_area(app)                       # Zorvan.App: root, router, shell, splash
 
 # zorvan_qml: every module with its plugin, and ZorvanQmlPlugins.h that imports the static plugins.

@@ -1,21 +1,11 @@
 #include "core/models/AccessInfo.h"
 
 #include "core/json/JsonReader.h"
+#include "core/json/JsonText.h"
 
 #include <QVariant>
 
 namespace zorvan {
-
-namespace {
-
-// The text form of a list element: a string as it is, anything else as its JSON text (5 gives "5").
-QString elementText(const Json& element) {
-    if (element.is_string())
-        return toQString(element.get_ref<const std::string&>());
-    return toQString(element.dump());
-}
-
-} // namespace
 
 AccessInfo AccessInfo::fromJson(const Json& json) {
     const JsonReader r(json, "access");
@@ -38,14 +28,14 @@ AccessInfo AccessInfo::fromJson(const Json& json) {
 
     if (const auto urls = vpn.optArray("manual_urls")) {
         for (const Json& element : *urls) {
-            QString text = elementText(element);
+            QString text = shownText(element);
             if (!text.trimmed().isEmpty())
                 a.manualUrls.append(std::move(text));
         }
     }
     if (const auto supports = vpn.optArray("supports")) {
         for (const Json& element : *supports)
-            a.supports.append(elementText(element));
+            a.supports.append(shownText(element));
     }
     if (const auto servers = vpn.optArray("servers")) {
         for (const Json& element : *servers) {

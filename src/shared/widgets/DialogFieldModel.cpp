@@ -5,6 +5,7 @@ namespace zorvan {
 void DialogFieldModel::setFields(QList<DialogField> fields) {
     beginResetModel();
     m_fields = std::move(fields);
+    m_errors = QStringList(m_fields.size(), QString());
     endResetModel();
 }
 
@@ -15,11 +16,30 @@ QMap<QString, QString> DialogFieldModel::values() const {
     return values;
 }
 
+void DialogFieldModel::setErrors(const QMap<QString, QString>& errors) {
+    for (int row = 0; row < m_fields.size(); ++row) {
+        const QString error = errors.value(m_fields[row].key);
+        if (m_errors[row] == error)
+            continue;
+        m_errors[row] = error;
+        emit dataChanged(index(row), index(row), {ErrorRole});
+    }
+}
+
 void DialogFieldModel::setText(int row, const QString& text) {
     if (row < 0 || row >= m_fields.size() || m_fields[row].text == text)
         return;
     m_fields[row].text = text;
-    // Only the stored value changes; the field on screen already shows it.
+    // The field on screen already shows the text; only the counter follows.
+    if (m_fields[row].showCounter)
+        emit dataChanged(index(row), index(row), {CounterRole});
+}
+
+void DialogFieldModel::choose(int row, int index) {
+    if (row < 0 || row >= m_fields.size() || index < 0 || index >= m_fields[row].choices.size())
+        return;
+    m_fields[row].text = m_fields[row].choices.at(index);
+    emit dataChanged(this->index(row), this->index(row), {TextRole, ChoiceIndexRole});
 }
 
 int DialogFieldModel::rowCount(const QModelIndex& parent) const {
@@ -44,13 +64,24 @@ QVariant DialogFieldModel::data(const QModelIndex& index, int role) const {
         return int(field.input);
     case MaxLengthRole:
         return field.maxLength;
+    case ShowCounterRole:
+        return field.showCounter;
+    case CounterRole:
+        return QStringLiteral("%1/%2").arg(field.text.size()).arg(field.maxLength);
+    case ChoicesRole:
+        return field.choices;
+    case ChoiceIndexRole:
+        return int(field.choices.indexOf(field.text));
+    case ErrorRole:
+        return m_errors.value(index.row());
     }
     return {};
 }
 
 QHash<int, QByteArray> DialogFieldModel::roleNames() const {
-    return {{KeyRole, "fieldKey"}, {LabelRole, "label"}, {HintRole, "hint"},
-            {TextRole, "text"},    {InputRole, "input"}, {MaxLengthRole, "maxLength"}};
+    return {{KeyRole, "fieldKey"},   {LabelRole, "label"},         {HintRole, "hint"},
+            {TextRole, "text"},      {InputRole, "input"},         {MaxLengthRole, "maxLength"},
+            {ShowCounterRole, "showCounter"}, {CounterRole, "counter"}, {ChoicesRole, "choices"}, {ChoiceIndexRole, "choiceIndex"}, {ErrorRole, "error"}};
 }
 
 } // namespace zorvan

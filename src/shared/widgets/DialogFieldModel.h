@@ -7,23 +7,40 @@
 
 namespace zorvan {
 
-// The text inputs of the open dialog; the view writes each edit back through setText.
+// The inputs of the open dialog; the view writes each edit (or choice) back through setText. An error
+// text set by a button's verdict shows under its field.
 class DialogFieldModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the dialog host")
 public:
-    enum Role { KeyRole = Qt::UserRole + 1, LabelRole, HintRole, TextRole, InputRole, MaxLengthRole };
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        LabelRole,
+        HintRole,
+        TextRole,
+        InputRole,
+        MaxLengthRole,
+        ShowCounterRole,
+        CounterRole, // "length/maxLength"
+        ChoicesRole,
+        ChoiceIndexRole, // the chosen entry's index in `choices`, -1 for none
+        ErrorRole,
+    };
     Q_ENUM(Role)
-    enum Input { TextInput, NumberInput, EmailInput, MultilineInput };
+    enum Input { TextInput, NumberInput, EmailInput, MultilineInput, ChoiceInput };
     Q_ENUM(Input)
 
     using QAbstractListModel::QAbstractListModel;
 
     void setFields(QList<DialogField> fields);
+    const QList<DialogField>& fields() const { return m_fields; }
     QMap<QString, QString> values() const;
+    void setErrors(const QMap<QString, QString>& errors);
 
     Q_INVOKABLE void setText(int row, const QString& text);
+    // A choice field takes the entry at `index` of its choices.
+    Q_INVOKABLE void choose(int row, int index);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -31,6 +48,7 @@ public:
 
 private:
     QList<DialogField> m_fields;
+    QStringList m_errors; // by row
 };
 
 } // namespace zorvan

@@ -64,18 +64,62 @@ FocusScope {
             Repeater {
                 model: root.host.fields
 
-                ZorvanTextField {
+                ColumnLayout {
+                    id: fieldBox
                     required property int index
                     required property var model
+                    readonly property bool choice: model.input === DialogFieldModel.ChoiceInput
                     Layout.fillWidth: true
-                    objectName: "dialogField" + index
-                    label: model.label
-                    hint: model.hint
-                    text: model.text
-                    maximumLength: model.maxLength > 0 ? model.maxLength : 32767
-                    focus: index === 0
-                    onTextChanged: root.host.fields.setText(index, text)
+                    spacing: 4
+
+                    ZorvanTextField {
+                        objectName: "dialogField" + fieldBox.index
+                        visible: !fieldBox.choice
+                        label: fieldBox.model.label
+                        hint: fieldBox.model.hint
+                        text: fieldBox.model.text
+                        maximumLength: fieldBox.model.maxLength > 0 ? fieldBox.model.maxLength : 32767
+                        focus: fieldBox.index === 0 && !fieldBox.choice
+                        onTextChanged: root.host.fields.setText(fieldBox.index, text)
+                    }
+                    ZorvanDropdown {
+                        objectName: "dialogChoice" + fieldBox.index
+                        visible: fieldBox.choice
+                        label: fieldBox.model.label
+                        model: fieldBox.choice ? fieldBox.model.choices : []
+                        currentIndex: fieldBox.model.choiceIndex
+                        onActivated: index => root.host.fields.choose(fieldBox.index, index)
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        visible: fieldBox.model.error.length > 0 || fieldBox.model.showCounter
+
+                        ZorvanLabel {
+                            objectName: "dialogFieldError" + fieldBox.index
+                            Layout.fillWidth: true
+                            text: fieldBox.model.error
+                            color: Theme.error
+                            font.pixelSize: 12
+                        }
+                        ZorvanLabel {
+                            objectName: "dialogFieldCounter" + fieldBox.index
+                            visible: fieldBox.model.showCounter
+                            text: fieldBox.model.counter
+                            color: Theme.onSurfaceVariant
+                            font.pixelSize: 12
+                        }
+                    }
                 }
+            }
+            ZorvanLabel {
+                objectName: "dialogNote"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: root.host.note
+                color: Theme.onSurfaceVariant
+                lineHeight: 1.4
             }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
@@ -89,6 +133,7 @@ FocusScope {
                         objectName: "dialogButton_" + model.buttonId
                         text: model.label
                         textColor: model.destructive ? Theme.error : Theme.primary
+                        enabled: !root.host.acting
                         onClicked: root.host.press(model.buttonId)
                     }
                 }

@@ -1,6 +1,9 @@
 #include "QmlDialogHost.h"
 
 #include <QCoroFuture>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace zorvan {
 
@@ -18,10 +21,18 @@ QCoro::Task<DialogAnswer> QmlDialogHost::ask(DialogRequest request) {
     auto promise = std::make_shared<QPromise<DialogAnswer>>();
     promise->start();
     QFuture<DialogAnswer> future = promise->future();
-    const bool wasOpen = isOpen();
-    m_queue.push_back(Pending{std::move(request), promise});
-    if (!wasOpen)
+    Pending pending{m_nextSerial++, std::move(request), promise, false, {}};
+    if (m_queue.empty()) {
+        m_queue.push_back(std::move(pending));
         _showFront();
+    } else if (m_queue.front().acting) {
+        // Asked by the action of the shown dialog (or while it runs): shown on top of it.
+        _keepEdits();
+        m_queue.push_front(std::move(pending));
+        _showFront();
+    } else {
+        m_queue.push_back(std::move(pending));
+    }
     co_return co_await future;
 }
 
@@ -33,13 +44,26 @@ QString QmlDialogHost::text() const {
     return m_queue.empty() ? QString() : m_queue.front().request.text;
 }
 
+QString QmlDialogHost::note() const {
+    return m_queue.empty() ? QString() : m_queue.front().request.note;
+}
+
 void QmlDialogHost::press(const QString& buttonId) {
-    if (m_queue.empty())
+    if (m_queue.empty() || m_queue.front().acting)
         return;
+    Pending& front = m_queue.front();
     DialogAnswer answer;
     answer.button = buttonId;
     answer.values = m_fields.values();
-    _answer(std::move(answer));
+    for (const DialogButton& button : front.request.buttons) {
+        if (button.id == buttonId && button.action) {
+            front.acting = true;
+            emit changed();
+            _act(front.serial, button.action, std::move(answer));
+            return;
+        }
+    }
+    _close(front.serial, std::move(answer));
 }
 
 void QmlDialogHost::dismiss() {
@@ -47,15 +71,58 @@ void QmlDialogHost::dismiss() {
         return;
     DialogAnswer answer;
     answer.values = m_fields.values();
-    _answer(std::move(answer));
+    _close(m_queue.front().serial, std::move(answer));
 }
 
-void QmlDialogHost::_answer(DialogAnswer answer) {
-    Pending done = std::move(m_queue.front());
-    m_queue.pop_front();
-    _showFront();
+QCoro::Task<> QmlDialogHost::_act(quint64 serial, DialogButton::Action action, DialogAnswer answer) {
+    QPointer<QmlDialogHost> self(this);
+    DialogVerdict verdict;
+    try {
+        verdict = co_await action(answer);
+    } catch (...) {
+        // An action that fails keeps the dialog open; it reports its own failures.
+        verdict = DialogVerdict::stayOpen();
+    }
+    if (!self)
+        co_return;
+    Pending* pending = _find(serial);
+    if (!pending) // dismissed meanwhile
+        co_return;
+    pending->acting = false;
+    if (verdict.close) {
+        _close(serial, std::move(answer));
+        co_return;
+    }
+    pending->errors = verdict.fieldErrors;
+    if (&m_queue.front() == pending)
+        m_fields.setErrors(verdict.fieldErrors);
+    emit changed();
+}
+
+QmlDialogHost::Pending* QmlDialogHost::_find(quint64 serial) {
+    for (Pending& pending : m_queue)
+        if (pending.serial == serial)
+            return &pending;
+    return nullptr;
+}
+
+void QmlDialogHost::_close(quint64 serial, DialogAnswer answer) {
+    const auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                                 [serial](const Pending& p) { return p.serial == serial; });
+    if (it == m_queue.end())
+        return;
+    const bool shown = it == m_queue.begin();
+    Pending done = std::move(*it);
+    m_queue.erase(it);
+    if (shown)
+        _showFront();
     done.promise->addResult(std::move(answer));
     done.promise->finish();
+}
+
+void QmlDialogHost::_keepEdits() {
+    if (!m_queue.empty())
+        m_queue.front().request.fields = m_fields.fields();
 }
 
 void QmlDialogHost::_showFront() {
@@ -65,6 +132,7 @@ void QmlDialogHost::_showFront() {
     } else {
         m_buttons.setButtons(m_queue.front().request.buttons);
         m_fields.setFields(m_queue.front().request.fields);
+        m_fields.setErrors(m_queue.front().errors);
     }
     emit changed();
 }

@@ -14,7 +14,9 @@
 
 namespace zorvan {
 
-// The window's dialogs: one at a time, later questions wait their turn. DialogView draws the open one.
+// The window's dialogs: one shown at a time, later questions wait their turn, except those asked
+// while a button of the shown dialog acts in place: they go on top of it, and it comes back when they
+// close. DialogView draws the shown one.
 class QmlDialogHost : public QObject, public DialogHost {
     Q_OBJECT
     QML_ELEMENT
@@ -22,6 +24,8 @@ class QmlDialogHost : public QObject, public DialogHost {
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(bool acting READ isActing NOTIFY changed)
     Q_PROPERTY(zorvan::DialogButtonModel* buttons READ buttons CONSTANT)
     Q_PROPERTY(zorvan::DialogFieldModel* fields READ fields CONSTANT)
 public:
@@ -33,6 +37,9 @@ public:
     bool isOpen() const { return !m_queue.empty(); }
     QString title() const;
     QString text() const;
+    QString note() const;
+    // A button of the shown dialog is acting; further presses on it wait for the outcome.
+    bool isActing() const { return !m_queue.empty() && m_queue.front().acting; }
     DialogButtonModel* buttons() { return &m_buttons; }
     DialogFieldModel* fields() { return &m_fields; }
 
@@ -44,13 +51,20 @@ signals:
 
 private:
     struct Pending {
+        quint64 serial = 0;
         DialogRequest request;
         std::shared_ptr<QPromise<DialogAnswer>> promise;
+        bool acting = false;
+        QMap<QString, QString> errors; // under the fields, by key
     };
-    void _answer(DialogAnswer answer);
+    QCoro::Task<> _act(quint64 serial, DialogButton::Action action, DialogAnswer answer);
+    Pending* _find(quint64 serial);
+    void _close(quint64 serial, DialogAnswer answer);
     void _showFront();
+    void _keepEdits();
 
-    std::deque<Pending> m_queue;
+    std::deque<Pending> m_queue; // the front is shown
+    quint64 m_nextSerial = 1;
     DialogButtonModel m_buttons;
     DialogFieldModel m_fields;
 };

@@ -1,0 +1,439 @@
+#include "VpnDevicesScreenState.h"
+
+#include "core/api/ApiError.h"
+#include "core/api/ErrorMessages.h"
+#include "core/api/VpnDevicesApi.h"
+#include "core/platform/Clipboard.h"
+#include "core/platform/MessageHost.h"
+#include "features/access/application/VpnAppLauncher.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+
+namespace zorvan {
+
+namespace {
+
+const QString kCancel = QStringLiteral("cancel");
+const QString kSave = QStringLiteral("save");
+const QString kDisable = QStringLiteral("disable");
+const QString kCopy = QStringLiteral("copy");
+const QString kHapp = QStringLiteral("happ");
+const QString kHiddify = QStringLiteral("hiddify");
+const QString kClose = QStringLiteral("close");
+const QString kNameField = QStringLiteral("name");
+const QString kPlatformField = QStringLiteral("platform");
+const QString kActionFailed = QStringLiteral("Не удалось выполнить действие");
+
+// A link of the device's connection data: a text that is not blank, else nothing.
+std::optional<QString> linkOf(const Json& links, const char* key) {
+    if (!links.is_object())
+        return std::nullopt;
+    const auto found = links.find(key);
+    if (found == links.end() || !found->is_string())
+        return std::nullopt;
+    const QString text = toQString(found->get_ref<const std::string&>()).trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+} // namespace
+
+VpnDevicesScreenState::VpnDevicesScreenState(QObject* parent) : QObject(parent) {}
+
+VpnDevicesScreenState::~VpnDevicesScreenState() = default;
+
+void VpnDevicesScreenState::setVpnDevicesApiHandle(ServiceHandle* handle) {
+    if (m_apiHandle == handle)
+        return;
+    m_apiHandle = handle;
+    m_api = handle ? handle->as<VpnDevicesApi>() : nullptr;
+    emit dependenciesChanged();
+}
+
+void VpnDevicesScreenState::setVpnDevicesApi(VpnDevicesApi* api) {
+    m_apiHandle = nullptr;
+    m_api = api;
+    emit dependenciesChanged();
+}
+
+void VpnDevicesScreenState::setConnectionController(ConnectionController* controller) {
+    if (m_connection == controller)
+        return;
+    if (m_connection)
+        disconnect(m_connection, nullptr, this, nullptr);
+    m_connection = controller;
+    // The card marks and "Использовать здесь" follow the connection as it changes.
+    if (controller)
+        connect(controller, &ConnectionController::changed, this, &VpnDevicesScreenState::_redraw);
+    emit dependenciesChanged();
+    _redraw();
+}
+
+void VpnDevicesScreenState::setSessionController(SessionController* session) {
+    if (m_session == session)
+        return;
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
+    m_session = session;
+    if (session)
+        connect(session, &SessionController::changed, this, &VpnDevicesScreenState::_redraw);
+    emit dependenciesChanged();
+    _redraw();
+}
+
+void VpnDevicesScreenState::setPlatform(PlatformServices* platform) {
+    if (m_platform == platform)
+        return;
+    m_platform = platform;
+    m_launcher.reset();
+    emit dependenciesChanged();
+}
+
+void VpnDevicesScreenState::setNavigator(Navigator* navigator) {
+    if (m_navigator == navigator)
+        return;
+    m_navigator = navigator;
+    emit dependenciesChanged();
+}
+
+// --- what the page shows ---
+
+QString VpnDevicesScreenState::slotsText() const {
+    if (!m_snapshot)
+        return {};
+    return QStringLiteral("Занято %1 из %2 слотов").arg(m_snapshot->activeDevices).arg(m_snapshot->maxDevices);
+}
+
+bool VpnDevicesScreenState::addEnabled() const {
+    const ClientProfile* profile = m_session && m_session->profile() ? &*m_session->profile() : nullptr;
+    return !m_busy && m_snapshot && m_snapshot->canAddMore && profile && profile->isPaid;
+}
+
+QString VpnDevicesScreenState::_statusLabel(const QString& status) {
+    if (status == QLatin1String("ready"))
+        return QStringLiteral("Готово к подключению");
+    if (status == QLatin1String("revoking"))
+        return QStringLiteral("Отключаем на серверах — слот пока занят");
+    if (status == QLatin1String("revoked"))
+        return QStringLiteral("Отключено");
+    if (status == QLatin1String("expired"))
+        return QStringLiteral("Подписка закончилась");
+    return QStringLiteral("Настраиваем доступ — можно повторить");
+}
+
+VpnDevicesScreenState::DeviceActions VpnDevicesScreenState::_actionsFor(const VpnDeviceInfo& device) {
+    DeviceActions actions;
+    actions.useHere = device.isReady();
+    actions.links = device.isReady();
+    actions.rename = !device.isRevoked;
+    actions.disable = !device.isRevoked;
+    actions.retry = !device.isRevoked &&
+                    (device.status == QLatin1String("pending") || device.status == QLatin1String("revoking"));
+    return actions;
+}
+
+QString VpnDevicesScreenState::_hostPlatformCode() {
+#if defined(Q_OS_ANDROID)
+    return QStringLiteral("android");
+#elif defined(Q_OS_IOS)
+    return QStringLiteral("ios");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("linux");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#else
+    return QStringLiteral("other");
+#endif
+}
+
+QStringList VpnDevicesScreenState::platformCodes() {
+    return {QStringLiteral("android"), QStringLiteral("ios"),   QStringLiteral("windows"),
+            QStringLiteral("macos"),   QStringLiteral("linux"), QStringLiteral("other")};
+}
+
+void VpnDevicesScreenState::_redraw() {
+    QList<VpnDeviceCardModel::Card> cards;
+    if (m_snapshot) {
+        const AccessInfo* access = m_connection && m_connection->access() ? &*m_connection->access() : nullptr;
+        const bool connectionBusy = m_connection && m_connection->isBusy();
+        for (const VpnDeviceInfo& device : m_snapshot->devices) {
+            const DeviceActions actions = _actionsFor(device);
+            VpnDeviceCardModel::Card card;
+            card.deviceId = device.id;
+            card.name = device.name;
+            card.subtitle = device.platform + QStringLiteral(" · ") + _statusLabel(device.status);
+            card.usedHere = access && access->deviceId == device.id;
+            card.showUseHere = actions.useHere;
+            card.useHereEnabled = !m_busy && !connectionBusy;
+            card.showLinks = actions.links;
+            card.showRename = actions.rename;
+            card.showDisable = actions.disable;
+            card.showRetry = actions.retry;
+            card.actionsEnabled = !m_busy;
+            cards.append(card);
+        }
+    }
+    m_cards.setCards(cards);
+    emit changed();
+}
+
+std::optional<VpnDeviceInfo> VpnDevicesScreenState::_device(qint64 deviceId) const {
+    if (m_snapshot)
+        for (const VpnDeviceInfo& device : m_snapshot->devices)
+            if (device.id == deviceId)
+                return device;
+    return std::nullopt;
+}
+
+void VpnDevicesScreenState::_showMessage(const QString& text) {
+    if (m_platform && m_platform->messages())
+        m_platform->messages()->showMessage(text);
+}
+
+std::shared_ptr<VpnAppLauncher> VpnDevicesScreenState::_launcher() {
+    if (!m_launcher && m_platform && m_platform->urlOpener() && m_platform->dialogs() && m_platform->messages())
+        m_launcher = std::make_shared<VpnAppLauncher>(*m_platform->urlOpener(), *m_platform->dialogs(),
+                                                      *m_platform->messages());
+    return m_launcher;
+}
+
+// --- navigation ---
+
+void VpnDevicesScreenState::openSubscription() {
+    if (m_navigator)
+        m_navigator->go(QStringLiteral("/subscription"));
+}
+
+void VpnDevicesScreenState::openSessions() {
+    if (m_navigator)
+        m_navigator->pushPath(QStringLiteral("/sessions"));
+}
+
+void VpnDevicesScreenState::openSupport() {
+    if (m_navigator)
+        m_navigator->pushPath(QStringLiteral("/support"));
+}
+
+// --- loading and the action wrapper ---
+
+QCoro::Task<> VpnDevicesScreenState::_load() {
+    QPointer<VpnDevicesScreenState> self(this);
+    try {
+        if (!m_api)
+            throw StateError(QStringLiteral("Не удалось загрузить устройства"));
+        VpnDevicesSnapshot snapshot = co_await m_api->list();
+        if (!self)
+            co_return;
+        m_snapshot = std::move(snapshot);
+        m_errorText.reset();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_errorText = userApiError(std::current_exception(), QStringLiteral("Не удалось загрузить устройства"));
+    }
+    _redraw();
+}
+
+QCoro::Task<> VpnDevicesScreenState::_run(Action action) {
+    if (m_busy)
+        co_return;
+    QPointer<VpnDevicesScreenState> self(this);
+    m_busy = true;
+    _redraw();
+    try {
+        co_await action();
+        if (!self)
+            co_return;
+        co_await _load();
+    } catch (...) {
+        if (!self)
+            co_return;
+        _showMessage(userApiError(std::current_exception(), kActionFailed));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    _redraw();
+}
+
+// --- the actions ---
+
+void VpnDevicesScreenState::renameDevice(qint64 deviceId) {
+    if (const auto device = _device(deviceId))
+        _edit(*device);
+}
+
+void VpnDevicesScreenState::disableDevice(qint64 deviceId) {
+    if (const auto device = _device(deviceId))
+        _disable(*device);
+}
+
+void VpnDevicesScreenState::showLinks(qint64 deviceId) {
+    if (const auto device = _device(deviceId))
+        _links(*device);
+}
+
+QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) {
+    if (!m_platform || !m_platform->dialogs())
+        co_return;
+    QPointer<VpnDevicesScreenState> self(this);
+    const bool adding = !device.has_value();
+
+    DialogRequest request;
+    request.title = adding ? QStringLiteral("Добавить VPN-устройство") : QStringLiteral("Название устройства");
+    DialogField name{kNameField, QStringLiteral("Название"), {},
+                     adding ? QStringLiteral("Моё устройство") : device->name};
+    name.maxLength = maxNameLength;
+    name.showCounter = true;
+    request.fields.append(name);
+    if (adding) {
+        DialogField system{kPlatformField, QStringLiteral("Система"), {}, _hostPlatformCode()};
+        system.input = DialogField::Input::Choice;
+        system.choices = platformCodes();
+        request.fields.append(system);
+        request.note = QStringLiteral("Создание займёт один слот подписки. Для этого приложения нажмите "
+                                      "«Использовать здесь» после создания.");
+    }
+    DialogButton save{kSave, QStringLiteral("Сохранить"), DialogButton::Role::Primary};
+    // Checked only on saving: a name of blanks keeps the dialog open with its error.
+    save.action = [](DialogAnswer answer) -> QCoro::Task<DialogVerdict> {
+        if (answer.values.value(kNameField).trimmed().isEmpty())
+            co_return DialogVerdict::stayOpen({{kNameField, QStringLiteral("Укажите название")}});
+        co_return DialogVerdict::closeDialog();
+    };
+    request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")}, save};
+
+    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const QString newName = answer.values.value(kNameField).trimmed();
+    const QString platform = answer.values.value(kPlatformField, _hostPlatformCode());
+    // The dialog's closing runs on a moment longer before its input goes away.
+    co_await QCoro::sleepFor(releaseDelay);
+    if (!self || !answer.pressed(kSave))
+        co_return;
+    VpnDevicesApi* api = m_api;
+    if (adding) {
+        co_await _run([api, newName, platform]() -> QCoro::Task<> {
+            if (!api)
+                throw StateError(kActionFailed);
+            co_await api->add(newName, platform); // the reload shows the new device
+        });
+    } else {
+        const qint64 id = device->id;
+        co_await _run([api, id, newName]() -> QCoro::Task<> {
+            if (!api)
+                throw StateError(kActionFailed);
+            co_await api->rename(id, newName);
+        });
+    }
+}
+
+QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
+    if (!m_platform || !m_platform->dialogs())
+        co_return;
+    QPointer<VpnDevicesScreenState> self(this);
+    DialogRequest request;
+    request.title = QStringLiteral("Отключить «") + device.name + QStringLiteral("»?");
+    request.text = QStringLiteral("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
+                                  "сохранят доступ.");
+    request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
+                       DialogButton{kDisable, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
+    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    if (!self || !answer.pressed(kDisable))
+        co_return;
+    VpnDevicesApi* api = m_api;
+    QPointer<ConnectionController> connection = m_connection;
+    const qint64 id = device.id;
+    co_await _run([api, connection, id]() -> QCoro::Task<> {
+        if (!api)
+            throw StateError(kActionFailed);
+        co_await api->revoke(id);
+        if (connection)
+            co_await connection->refreshVpnDevices();
+    });
+}
+
+QCoro::Task<> VpnDevicesScreenState::_retry(qint64 deviceId) {
+    VpnDevicesApi* api = m_api;
+    co_await _run([api, deviceId]() -> QCoro::Task<> {
+        if (!api)
+            throw StateError(kActionFailed);
+        co_await api->retry(deviceId);
+    });
+}
+
+QCoro::Task<> VpnDevicesScreenState::_useHere(qint64 deviceId) {
+    QPointer<VpnDevicesScreenState> self(this);
+    QPointer<ConnectionController> connection = m_connection;
+    co_await _run([self, connection, deviceId]() -> QCoro::Task<> {
+        if (!connection)
+            throw StateError(kActionFailed);
+        co_await connection->useVpnDevice(deviceId);
+        if (self && self->m_navigator)
+            self->m_navigator->go(QStringLiteral("/access"));
+    });
+}
+
+QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
+    QPointer<VpnDevicesScreenState> self(this);
+    VpnDevicesApi* api = m_api;
+    co_await _run([self, api, device]() -> QCoro::Task<> {
+        if (!api || !self || !self->m_platform || !self->m_platform->dialogs())
+            throw StateError(kActionFailed);
+        const Json links = co_await api->subscription(device.id);
+        if (!self)
+            co_return;
+        DialogRequest request;
+        request.title = device.name;
+        request.text = QStringLiteral("Используйте эту ссылку только для одного устройства. Если приложение не "
+                                      "установлено, откроется страница загрузки и альтернатив.");
+        DialogButton copy{kCopy, QStringLiteral("Копировать ссылку"), DialogButton::Role::Primary};
+        copy.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
+            if (!self)
+                co_return DialogVerdict::closeDialog();
+            co_return co_await self->_copyLink(links);
+        };
+        DialogButton happ{kHapp, QStringLiteral("Happ")};
+        happ.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
+            if (!self)
+                co_return DialogVerdict::closeDialog();
+            co_return co_await self->_launch(QStringLiteral("Happ"), links, "happ_import_url", "happ_connect_url");
+        };
+        DialogButton hiddify{kHiddify, QStringLiteral("Hiddify")};
+        hiddify.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
+            if (!self)
+                co_return DialogVerdict::closeDialog();
+            co_return co_await self->_launch(QStringLiteral("Hiddify"), links, "hiddify_import_url",
+                                             "hiddify_connect_url");
+        };
+        request.buttons = {copy, happ, hiddify, DialogButton{kClose, QStringLiteral("Закрыть")}};
+        co_await self->m_platform->dialogs()->ask(std::move(request));
+    });
+}
+
+QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(Json links) {
+    const std::optional<QString> url = linkOf(links, "subscription_url");
+    if (!url || !m_platform || !m_platform->clipboard())
+        co_return DialogVerdict::stayOpen();
+    m_platform->clipboard()->setText(*url);
+    co_return DialogVerdict::closeDialog();
+}
+
+QCoro::Task<DialogVerdict> VpnDevicesScreenState::_launch(QString appName, Json links, const char* importKey,
+                                                          const char* pageKey) {
+    const std::optional<QString> importUrl = linkOf(links, importKey);
+    const std::shared_ptr<VpnAppLauncher> launcher = _launcher();
+    if (!importUrl || !launcher)
+        co_return DialogVerdict::stayOpen();
+    QPointer<VpnDevicesScreenState> self(this);
+    try {
+        co_await launcher->openInVpnApp(QPointer<QObject>(this), appName, linkOf(links, pageKey), *importUrl);
+    } catch (...) {
+        if (self)
+            _showMessage(userApiError(std::current_exception(), kActionFailed));
+    }
+    co_return DialogVerdict::stayOpen();
+}
+
+} // namespace zorvan

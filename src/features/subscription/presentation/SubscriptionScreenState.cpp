@@ -1,0 +1,315 @@
+#include "SubscriptionScreenState.h"
+
+#include "core/api/ApiError.h"
+#include "core/api/ErrorMessages.h"
+#include "core/api/SubscriptionApi.h"
+#include "core/json/JsonText.h"
+#include "core/platform/DialogHost.h"
+#include "core/platform/MessageHost.h"
+#include "core/platform/UrlOpener.h"
+#include "core/utils/AppFormatters.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <iterator>
+
+namespace zorvan {
+
+namespace {
+
+const QString kGoToPayment = QStringLiteral("pay");
+const QString kCancel = QStringLiteral("cancel");
+
+// Payment pages are web pages: a link of any other kind would hand the service's text to whatever
+// program owns that scheme, so it counts as a page that could not be opened.
+QCoro::Task<bool> openPaymentPage(PlatformServices* platform, const QString& url) {
+    const QUrl link(url, QUrl::StrictMode);
+    const QString scheme = link.scheme().toLower();
+    if (!platform || !platform->urlOpener() || !link.isValid() || link.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        co_return false;
+    co_return co_await platform->urlOpener()->open(link);
+}
+
+} // namespace
+
+SubscriptionScreenState::SubscriptionScreenState(QObject* parent) : QObject(parent) {}
+
+SubscriptionScreenState::~SubscriptionScreenState() = default;
+
+void SubscriptionScreenState::setSubscriptionApiHandle(ServiceHandle* handle) {
+    if (m_apiHandle == handle)
+        return;
+    m_apiHandle = handle;
+    m_api = handle ? handle->as<SubscriptionApi>() : nullptr;
+    emit dependenciesChanged();
+}
+
+void SubscriptionScreenState::setSubscriptionApi(SubscriptionApi* api) {
+    m_apiHandle = nullptr;
+    m_api = api;
+    emit dependenciesChanged();
+}
+
+void SubscriptionScreenState::setPlatform(PlatformServices* platform) {
+    if (m_platform == platform)
+        return;
+    m_platform = platform;
+    emit dependenciesChanged();
+}
+
+SubscriptionScreenState::Body SubscriptionScreenState::body() const {
+    if (m_loading)
+        return Body::Loading;
+    if (m_errorText)
+        return Body::Failed;
+    return Body::Content;
+}
+
+// --- labels ---
+
+QString SubscriptionScreenState::activeBadge() const {
+    return isActive() ? QStringLiteral("Подписка активна") : QStringLiteral("Подписка не активна");
+}
+
+QString SubscriptionScreenState::periodBadge() const {
+    if (!isActive())
+        return QStringLiteral("Нет активного периода");
+    return m_subscription->isPaid ? QStringLiteral("Платный период")
+                                  : QStringLiteral("Пробный или бесплатный период");
+}
+
+QString SubscriptionScreenState::expiryBadge() const {
+    return m_subscription ? _expiryLabel(m_subscription->isExpired, m_subscription->daysLeft)
+                          : _expiryLabel(false, 0);
+}
+
+QString SubscriptionScreenState::paidUntilText() const {
+    return AppFormatters::dateTime(m_subscription ? m_subscription->paidUntil : std::nullopt);
+}
+
+QString SubscriptionScreenState::daysLeftText() const {
+    return QString::number(m_subscription ? m_subscription->daysLeft : 0);
+}
+
+QString SubscriptionScreenState::maxDevicesText() const {
+    return QString::number(m_subscription ? m_subscription->maxDevices : 0);
+}
+
+QString SubscriptionScreenState::planText() const {
+    return _planLabel(m_subscription ? m_subscription->planCode : std::nullopt);
+}
+
+QStringList SubscriptionScreenState::monthOptions() {
+    return {QStringLiteral("1 месяц"), QStringLiteral("3 месяца"), QStringLiteral("12 месяцев")};
+}
+
+QStringList SubscriptionScreenState::deviceOptions() {
+    QStringList options;
+    for (int n = 1; n <= maxDeviceChoice; ++n)
+        options << QString::number(n) + QStringLiteral(" устройств");
+    return options;
+}
+
+int SubscriptionScreenState::selectedMonthsIndex() const {
+    const auto* found = std::find(std::begin(monthChoices), std::end(monthChoices), m_months);
+    return int(found - std::begin(monthChoices));
+}
+
+QString SubscriptionScreenState::tariffText() {
+    return QStringLiteral("1 / 2 / 3 устройства: 99 / 198 / 297 ₽ в месяц. 4-е и 5-е — по 69 ₽. За 3 и 12 "
+                          "месяцев цена умножается на срок.");
+}
+
+bool SubscriptionScreenState::upgradeVisible() const {
+    return m_subscription && m_subscription->isActive && m_subscription->isPaid && !m_subscription->isExpired &&
+           m_subscription->maxDevices < m_devices;
+}
+
+QString SubscriptionScreenState::_planLabel(const std::optional<QString>& planCode) {
+    const QString code = planCode.value_or(QString()).trimmed().toLower();
+    if (code.isEmpty())
+        return QStringLiteral("не указан");
+    if (code == QLatin1String("1m"))
+        return QStringLiteral("1 месяц");
+    if (code == QLatin1String("3m"))
+        return QStringLiteral("3 месяца");
+    if (code == QLatin1String("12m"))
+        return QStringLiteral("12 месяцев");
+    if (code == QLatin1String("trial_7d"))
+        return QStringLiteral("Пробный период 7 дней");
+    return *planCode;
+}
+
+QString SubscriptionScreenState::_expiryLabel(bool isExpired, qint64 daysLeft) {
+    if (isExpired)
+        return QStringLiteral("Истекла");
+    if (daysLeft < 1)
+        return QStringLiteral("Активна");
+    return QStringLiteral("Осталось %1 дн.").arg(daysLeft);
+}
+
+int SubscriptionScreenState::_clampDevices(qint64 maxDevices) {
+    return int(std::clamp<qint64>(maxDevices, 1, maxDeviceChoice));
+}
+
+QString SubscriptionScreenState::_priceText(const std::optional<Json>& prices, int months, int devices) {
+    QString price = QStringLiteral("—");
+    if (prices && prices->is_object()) {
+        const auto byLength = prices->find(std::to_string(months));
+        if (byLength != prices->end() && byLength->is_object()) {
+            const auto found = byLength->find(std::to_string(devices));
+            if (found != byLength->end())
+                price = shownText(*found);
+        }
+    }
+    return QStringLiteral("Стоимость: %1 ₽ за %2 мес.").arg(price).arg(months);
+}
+
+QString SubscriptionScreenState::_upgradeQuoteText(int devices, const Json& quote) {
+    const auto amount = quote.is_object() ? quote.find("amount") : quote.end();
+    const QString amountText = amount != quote.end() && !amount->is_null() ? shownText(*amount)
+                                                                             : QStringLiteral("—");
+    std::optional<QString> paidUntil;
+    if (quote.is_object()) {
+        const auto until = quote.find("paid_until");
+        if (until != quote.end() && until->is_string())
+            paidUntil = toQString(until->get_ref<const std::string&>());
+    }
+    return QStringLiteral("Новый лимит: %1 устройств. Доплата: %2 ₽ до %3. Срок подписки не изменится.")
+        .arg(devices)
+        .arg(amountText, AppFormatters::dateTime(paidUntil));
+}
+
+// --- actions ---
+
+void SubscriptionScreenState::selectMonthsIndex(int index) {
+    if (index >= 0 && index < int(std::size(monthChoices)))
+        selectMonths(monthChoices[index]);
+}
+
+void SubscriptionScreenState::selectDevicesIndex(int index) {
+    selectDevices(index + 1);
+}
+
+void SubscriptionScreenState::selectMonths(int months) {
+    if (m_busy || months == m_months ||
+        std::find(std::begin(monthChoices), std::end(monthChoices), months) == std::end(monthChoices))
+        return;
+    m_months = months;
+    emit changed();
+}
+
+void SubscriptionScreenState::selectDevices(int devices) {
+    if (m_busy || devices == m_devices || devices < 1 || devices > maxDeviceChoice)
+        return;
+    m_devices = devices;
+    emit changed();
+}
+
+QCoro::Task<> SubscriptionScreenState::_load() {
+    QPointer<SubscriptionScreenState> self(this);
+    m_loading = true;
+    m_errorText.reset();
+    emit changed();
+    try {
+        if (!m_api)
+            throw StateError(QStringLiteral("Не удалось загрузить подписку"));
+        SubscriptionInfo subscription = co_await m_api->getSubscription();
+        if (!self)
+            co_return;
+        Json prices = co_await m_api->pricing();
+        if (!self)
+            co_return;
+        m_subscription = std::move(subscription);
+        m_devices = _clampDevices(m_subscription->maxDevices);
+        m_prices = std::move(prices);
+    } catch (...) {
+        if (!self)
+            co_return;
+        // The service's text is not shown here; what was loaded before stays.
+        m_errorText = QStringLiteral("Не удалось загрузить подписку");
+    }
+    m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<> SubscriptionScreenState::_openCheckout() {
+    if (m_busy)
+        co_return;
+    QPointer<SubscriptionScreenState> self(this);
+    PlatformServices* platform = m_platform;
+    _setBusy(true);
+    try {
+        if (!m_api)
+            throw StateError(QStringLiteral("Не удалось создать платёж"));
+        const QString url = co_await m_api->createCheckout(m_months, m_devices);
+        if (!self)
+            co_return;
+        if (url.trimmed().isEmpty())
+            throw StateError(QStringLiteral("Сервер не вернул ссылку на оплату"));
+        const bool opened = co_await openPaymentPage(platform, url);
+        if (!self)
+            co_return;
+        if (!opened)
+            _showMessage(QStringLiteral("Не удалось открыть страницу оплаты"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        _showMessage(userApiError(std::current_exception(), QStringLiteral("Не удалось создать платёж")));
+    }
+    _setBusy(false);
+}
+
+QCoro::Task<> SubscriptionScreenState::_upgrade() {
+    if (m_busy)
+        co_return;
+    QPointer<SubscriptionScreenState> self(this);
+    PlatformServices* platform = m_platform;
+    const int devices = m_devices;
+    _setBusy(true);
+    try {
+        if (!m_api || !platform || !platform->dialogs())
+            throw StateError(QStringLiteral("Не удалось докупить устройства"));
+        const Json quote = co_await m_api->upgradeQuote(devices);
+        if (!self)
+            co_return;
+        DialogRequest request;
+        request.title = QStringLiteral("Докупить устройства");
+        request.text = _upgradeQuoteText(devices, quote);
+        request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
+                           DialogButton{kGoToPayment, QStringLiteral("Перейти к оплате"),
+                                        DialogButton::Role::Primary}};
+        const DialogAnswer answer = co_await platform->dialogs()->ask(std::move(request));
+        if (!self)
+            co_return;
+        if (answer.pressed(kGoToPayment)) {
+            const QString url = co_await m_api->upgradeCheckout(devices);
+            if (!self)
+                co_return;
+            const bool opened = co_await openPaymentPage(platform, url);
+            if (!self)
+                co_return;
+            if (!opened)
+                throw StateError(QStringLiteral("Не удалось открыть оплату"));
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        _showMessage(userApiError(std::current_exception(), QStringLiteral("Не удалось докупить устройства")));
+    }
+    _setBusy(false);
+}
+
+void SubscriptionScreenState::_showMessage(const QString& text) {
+    if (m_platform && m_platform->messages())
+        m_platform->messages()->showMessage(text);
+}
+
+void SubscriptionScreenState::_setBusy(bool busy) {
+    m_busy = busy;
+    emit changed();
+}
+
+} // namespace zorvan
