@@ -218,8 +218,8 @@ private slots:
         QVERIFY(links.is_object());
         QVERIFY(links.contains("subscription_url"));
         const VpnDevicesSnapshot after = runTask(api.list());
-        QCOMPARE(after.devices.size(), 3);
-        QCOMPARE(after.devices[2].name, "Рабочий");
+        QCOMPARE(after.devices.size(), 4);
+        QCOMPARE(after.devices[3].name, "Рабочий");
     }
 
     void legacyAccessEndpoint() {

@@ -139,6 +139,8 @@ private slots:
         QTRY_VERIFY(links.answer);
         QCOMPARE(links.answer->button, std::optional<QString>("close"));
         QCOMPARE(host.title(), QString("Потом"));
+        host.dismiss();
+        QTRY_VERIFY(waiting.answer);
     }
 
     void dismissedWhileActing() {
