@@ -26,11 +26,29 @@ export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/confi
 # Asked to create a keyring with a display around, the daemon would wait on a password dialog.
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
 
+# A private session bus with nothing to activate: a keyring daemon that a test stops stays stopped
+# (the stock configuration would start a new, locked one on the next call).
+cat > "$root/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$root/run</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+
 # An empty password creates no keyring.
 ZORVAN_KEYRING_PASSWORD=$(head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n')
 export ZORVAN_KEYRING_PASSWORD
 
-exec dbus-run-session -- bash -c '
+# Not exec: the trap removes the private home afterwards.
+dbus-run-session --config-file="$root/bus.conf" -- bash -c '
 set -euo pipefail
 daemon_env=$(printf "%s" "$ZORVAN_KEYRING_PASSWORD" | gnome-keyring-daemon --daemonize --unlock --components=secrets) || {
   echo "keyring test: gnome-keyring-daemon did not start" >&2
@@ -57,6 +75,7 @@ if [ -z "$daemon_pid" ]; then
   echo "keyring test: no Secret Service on the private session bus" >&2
   exit 1
 fi
+export ZORVAN_KEYRING_DAEMON_PID="$daemon_pid"
 status=0
 "$@" || status=$?
 kill "$daemon_pid" 2>/dev/null || true

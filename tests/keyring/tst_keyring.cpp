@@ -1,17 +1,27 @@
 #include "AsyncTest.h"
+#include "ServiceHarness.h"
 
+#include "core/api/ApiError.h"
 #include "core/device/DeviceIdentityService.h"
 #include "core/json/Json.h"
 #include "core/storage/KeychainSecretStore.h"
+#include "core/storage/MemoryPreferencesStore.h"
 #include "core/storage/TokenStorage.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 using namespace zorvan;
+using zorvan::test::errorAs;
+using zorvan::test::failureOf;
 using zorvan::test::runTask;
 
 namespace {
@@ -140,10 +150,11 @@ private slots:
     }
 
     void deviceIdPersistsAndSurvivesSignOut() {
+        MemoryPreferencesStore preferences;
         QString uid;
         {
             KeychainSecretStore store;
-            DeviceIdentityService service(store, [] { return QVariantMap{}; }, {"1.0.0", ""});
+            DeviceIdentityService service(store, &preferences, [] { return QVariantMap{}; }, {"1.0.0", ""});
             uid = runTask(service.getIdentity()).deviceUid;
             QVERIFY(uid.startsWith("zorvan-linux-"));
         }
@@ -153,9 +164,62 @@ private slots:
         TokenStorage tokens(store);
         runTask(tokens.saveTokens("a", "r"));
         runTask(tokens.clear());
-        DeviceIdentityService service(store, [] { return QVariantMap{}; }, {"1.0.0", ""});
+        DeviceIdentityService service(store, &preferences, [] { return QVariantMap{}; }, {"1.0.0", ""});
         QCOMPARE(runTask(service.getIdentity()).deviceUid, uid);
         QCOMPARE(lookup("zorvan_device_uid"), std::optional<QByteArray>(uid.toUtf8()));
+        QVERIFY(preferences.values().isEmpty());
+    }
+
+    // An id kept in the preferences by a run without a Secret Service moves into the keyring.
+    void keptDeviceIdMovesIntoTheKeyring() {
+        secretTool({"clear", "server", "Zorvan", "user", "zorvan_device_uid"});
+        const QString kept = randomText("zorvan-linux-kept-");
+        MemoryPreferencesStore preferences;
+        preferences.setValue("zorvan_device_uid", kept);
+
+        KeychainSecretStore store;
+        DeviceIdentityService service(store, &preferences, [] { return QVariantMap{}; }, {"1.0.0", ""});
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, kept);
+        QCOMPARE(lookup("zorvan_device_uid"), std::optional<QByteArray>(kept.toUtf8()));
+        QVERIFY(!preferences.contains("zorvan_device_uid"));
+    }
+
+    // Runs last: it stops the keyring daemon. A Secret Service that goes away during the run makes
+    // clearing fail, so the sign-out reports it instead of pretending the tokens are gone.
+    void signOutAfterTheKeyringStopped() {
+        const qint64 daemonPid = qEnvironmentVariableIntValue("ZORVAN_KEYRING_DAEMON_PID");
+        QVERIFY2(daemonPid > 0, "run-keyring-test.sh passes the daemon's process id");
+
+        test::ServiceHarness h; // for its demo service; the stack below uses the real keyring
+        KeychainSecretStore store;
+        TokenStorage tokens(store);
+        ApiClient api(tokens, h.service.baseUrl(), test::ServiceHarness::testTimeouts());
+        ProfileApi profileApi(api);
+        AuthApi authApi(api, tokens);
+        SessionController session(tokens, profileApi, authApi);
+        const demo::TokenPair pair = h.service.signIn(demo::DemoService::kClientId);
+        runTask(tokens.saveTokens(pair.accessToken, pair.refreshToken));
+        runTask(session.restoreSession());
+        QCOMPARE(session.status(), SessionController::Status::Authenticated);
+        QSignalSpy persistentChanged(&store, &SecretStore::persistentChanged);
+
+        QCOMPARE(::kill(pid_t(daemonPid), SIGTERM), 0);
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        QVERIFY(bus);
+        QVERIFY(QTest::qWaitFor(
+            [bus] { return !bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(); },
+            10000));
+
+        QVERIFY(errorAs<StorageError>(failureOf(tokens.clear())));
+        // The sign-out ends with the clearing's failure and leaves the session as it was.
+        QVERIFY(errorAs<StorageError>(failureOf(session.logout())));
+        QCOMPARE(session.status(), SessionController::Status::Authenticated);
+        QVERIFY(!session.isLoggingOut());
+        // Nothing moved to memory, where an empty map would answer every read and delete.
+        QVERIFY(store.isPersistent());
+        QCOMPARE(persistentChanged.count(), 0);
+        QVERIFY(errorAs<StorageError>(failureOf(tokens.getRefreshToken())));
+        QVERIFY(errorAs<StorageError>(failureOf(store.write("zorvan_probe", "x"))));
     }
 };
 

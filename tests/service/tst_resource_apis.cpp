@@ -5,6 +5,7 @@
 #include "core/api/ErrorMessages.h"
 #include "core/api/SubscriptionApi.h"
 #include "core/api/SupportApi.h"
+#include "core/api/VpnDevicesApi.h"
 
 #include <QTest>
 
@@ -30,12 +31,21 @@ demo::RecordedRequest lastRequest(DemoService& service, const QByteArray& method
     return requests.last();
 }
 
+// A scripted successful answer: status, body and its content type.
+struct Answer {
+    int status;
+    QByteArray body;
+    QByteArray contentType;
+};
+
 QString stateMessage(const std::exception_ptr& failure) {
     const auto state = errorAs<StateError>(failure);
     return state ? state->message() : QStringLiteral("<no state failure>");
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Answer)
 
 class TestResourceApis : public QObject {
     Q_OBJECT
@@ -298,6 +308,82 @@ private slots:
             return;
         }
         QCOMPARE(runTask(api.notice()), expected);
+    }
+
+    // ---- answers that the caller ignores or reads
+
+    // Operations that ignore the answer succeed on any 2xx, whatever its body: the service did the work.
+    void ignoredAnswersSucceedOnAnySuccess_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("afterRenewal");
+        QTest::newRow("empty 200") << Answer{200, "", "text/plain"} << false;
+        QTest::newRow("204 without body") << Answer{204, "", ""} << false;
+        QTest::newRow("plain text") << Answer{200, "OK", "text/plain; charset=utf-8"} << false;
+        QTest::newRow("html 201") << Answer{201, "<html>Created</html>", "text/html"} << false;
+        QTest::newRow("json") << Answer{200, R"({"ok": true})", "application/json"} << false;
+        QTest::newRow("plain text after a renewal") << Answer{200, "OK", "text/plain; charset=utf-8"} << true;
+    }
+    void ignoredAnswersSucceedOnAnySuccess() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, afterRenewal);
+        DevicesApi devices(*h->api);
+        VpnDevicesApi vpnDevices(*h->api);
+        SupportApi support(*h->api);
+        struct Operation {
+            const char* name;
+            QByteArray method;
+            QString path;
+            std::function<QCoro::Task<>()> run;
+        };
+        const QList<Operation> operations{
+            {"revoke login session", "POST", "/me/devices/revoke", [&] { return devices.revokeDevice(11); }},
+            {"revoke VPN device", "POST", "/me/vpn-devices/5/revoke", [&] { return vpnDevices.revoke(5); }},
+            {"retry VPN device", "POST", "/me/vpn-devices/5/retry", [&] { return vpnDevices.retry(5); }},
+            {"rename VPN device", "PATCH", "/me/vpn-devices/5",
+             [&] { return vpnDevices.rename(5, "Ноутбук"); }},
+            {"create ticket", "POST", "/me/tickets", [&] { return support.create("Тема", "Текст"); }},
+            {"reply", "POST", "/me/tickets/3/messages", [&] { return support.reply(3, "Ещё"); }},
+            {"acknowledge notice", "POST", "/me/device-limit-notice/7/acknowledge",
+             [&] { return support.acknowledge(7); }},
+        };
+        for (const Operation& op : operations) {
+            if (afterRenewal)
+                service().failNext(op.path, 1, 401, nullptr, op.method);
+            service().failNextRaw(op.path, 1, answer.status, answer.body, answer.contentType, op.method);
+            const std::exception_ptr failure = failureOf(op.run());
+            QVERIFY2(!failure, op.name);
+            QCOMPARE(service().requestCount(op.method, op.path), afterRenewal ? 2 : 1);
+            service().clearRequests();
+        }
+    }
+
+    // Operations that read the answer still fail on a body that is not JSON.
+    void readAnswersMustBeJson() {
+        DevicesApi devices(*h->api);
+        VpnDevicesApi vpnDevices(*h->api);
+        SupportApi support(*h->api);
+        SubscriptionApi subscription(*h->api);
+        struct Operation {
+            const char* name;
+            QString path;
+            std::function<QCoro::Task<>()> run;
+        };
+        const auto discard = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
+        const QList<Operation> operations{
+            {"login sessions", "/me/devices", [&] { return discard(devices.getDevices()); }},
+            {"VPN devices", "/me/vpn-devices", [&] { return discard(vpnDevices.list()); }},
+            {"add VPN device", "/me/vpn-devices",
+             [&] { return discard(vpnDevices.add("Ноутбук", "linux")); }},
+            {"tickets", "/me/tickets", [&] { return discard(support.tickets()); }},
+            {"notice", "/me/device-limit-notice", [&] { return discard(support.notice()); }},
+            {"subscription", "/me/subscription", [&] { return discard(subscription.getSubscription()); }},
+            {"checkout", "/me/subscription/checkout",
+             [&] { return discard(subscription.createCheckout(1, 1)); }},
+        };
+        for (const Operation& op : operations) {
+            service().failNextRaw(op.path, 1, 200, "OK");
+            QVERIFY2(errorAs<ParseError>(failureOf(op.run())), op.name);
+        }
     }
 };
 

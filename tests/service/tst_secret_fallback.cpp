@@ -1,6 +1,8 @@
 #include "AsyncTest.h"
 
+#include "core/device/DeviceIdentityService.h"
 #include "core/storage/KeychainSecretStore.h"
+#include "core/storage/MemoryPreferencesStore.h"
 #include "core/storage/TokenStorage.h"
 
 #include <QCoreApplication>
@@ -70,6 +72,23 @@ private slots:
         runTask(store.write("zorvan_device_uid", uid));
         QVERIFY(!store.isPersistent());
         QCOMPARE(runTask(store.read("zorvan_device_uid")), std::optional<QString>(uid));
+    }
+
+    // The device id is no secret: it goes to the preferences, so the next run sends the same one.
+    void deviceIdKeptInPreferences() {
+        MemoryPreferencesStore preferences;
+        QString uid;
+        {
+            KeychainSecretStore store;
+            DeviceIdentityService service(store, &preferences, [] { return QVariantMap{}; }, {"1.0.0", ""});
+            uid = runTask(service.getIdentity()).deviceUid;
+            QVERIFY(!store.isPersistent());
+            QCOMPARE(runTask(store.read("zorvan_device_uid")), std::nullopt);
+        }
+        KeychainSecretStore nextRun;
+        DeviceIdentityService service(nextRun, &preferences, [] { return QVariantMap{}; }, {"1.0.0", ""});
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, uid);
+        QCOMPARE(preferences.value("zorvan_device_uid").toString(), uid);
     }
 };
 
@@ -178,7 +197,7 @@ private slots:
         const QByteArray err = child.readAllStandardError();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
         // One warning line per store that switched, and nothing else on stderr.
-        QCOMPARE(err, kWarning + kWarning);
+        QCOMPARE(err, kWarning.repeated(4));
 
         const QStringList leaks = filesContaining({access.toUtf8(), refresh.toUtf8()});
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(", ")));

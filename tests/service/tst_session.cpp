@@ -1,6 +1,7 @@
 #include "AsyncTest.h"
 #include "ServiceHarness.h"
 
+#include "app/Router.h"
 #include "core/api/ApiError.h"
 
 #include <QSignalSpy>
@@ -26,6 +27,34 @@ void seedOlderEntries(MemorySecretStore& secrets) {
 }
 
 const QStringList onlyDeviceId{QStringLiteral("zorvan_device_uid")};
+
+QByteArray bearer(const QString& token) {
+    return "Bearer " + token.toUtf8();
+}
+
+// A router that follows the session, as the window's does.
+std::unique_ptr<Router> routerFor(SessionController& session) {
+    auto router = std::make_unique<Router>(Router::SessionSource([&session] {
+        return Router::SessionState{session.status(), session.isAdmin()};
+    }));
+    QObject::connect(&session, &SessionController::changed, router.get(), &Router::refresh);
+    return router;
+}
+
+// The program started again over the same secret store: a new client stack that restores the session.
+struct Restart {
+    Restart(MemorySecretStore& secrets, const QUrl& baseUrl)
+        : tokens(secrets), api(tokens, baseUrl, ServiceHarness::testTimeouts()), profileApi(api),
+          authApi(api, tokens), session(tokens, profileApi, authApi), router(routerFor(session)) {
+        runTask(session.restoreSession());
+    }
+    TokenStorage tokens;
+    ApiClient api;
+    ProfileApi profileApi;
+    AuthApi authApi;
+    SessionController session;
+    std::unique_ptr<Router> router;
+};
 
 // Records (status, isLoggingOut) at every notification.
 struct Observed {
@@ -287,6 +316,72 @@ private slots:
         h.secrets.setFailing(Op::Remove, false);
         runFuture(h.session->logout());
         QCOMPARE(h.session->status(), Status::Unauthenticated);
+    }
+
+    // A renewal that was waiting for the service when the person signed out must not bring the
+    // session back, nor touch a pair stored by a sign-in since.
+    void lateRenewalAfterSignOut_data() {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<bool>("renewalRefused");
+        QTest::newRow("renewed pair arrives") << false << false;
+        QTest::newRow("refusal arrives") << false << true;
+        QTest::newRow("renewed pair arrives after a new sign-in") << true << false;
+        QTest::newRow("refusal arrives after a new sign-in") << true << true;
+    }
+    void lateRenewalAfterSignOut() {
+        QFETCH(bool, signInAgain);
+        QFETCH(bool, renewalRefused);
+        ServiceHarness h;
+        h.signIn();
+        const auto router = routerFor(*h.session);
+        runTask(h.session->restoreSession());
+        QCOMPARE(router->currentPath(), QString("/home"));
+
+        // A page's request gets its 401; the service renews at once but its answer is held back.
+        h.service.expireAccessTokens();
+        if (renewalRefused)
+            h.service.failNext(refreshPath, 1, 401);
+        h.service.holdAnswers(refreshPath);
+        QCoro::Task<Json> request = h.api->get("/me/devices");
+        QVERIFY(QTest::qWaitFor([&] { return h.service.heldAnswerCount() == 1; }, 8000));
+        QCoro::Task<bool> waiter = h.authApi->refreshTokens(); // joins the pending renewal
+
+        runFuture(h.session->logout());
+        QCOMPARE(h.session->status(), Status::Unauthenticated);
+        QCOMPARE(router->currentPath(), QString("/login"));
+        const int signedOutAt = int(h.service.requests().size());
+        demo::TokenPair fresh;
+        if (signInAgain)
+            fresh = h.signIn();
+
+        h.service.releaseAnswers();
+        const auto failure = errorAs<HttpError>(failureOf(std::move(request)));
+        QVERIFY(failure);
+        QCOMPARE(failure->status(), 401);
+        QCOMPARE(runTask(std::move(waiter)), false);
+        // Later requests go out with what is stored now: nothing, or the new sign-in's pair.
+        std::exception_ptr later = failureOf(h.api->get("/me"));
+        QCOMPARE(bool(later), !signInAgain);
+
+        QCOMPARE(h.session->status(), Status::Unauthenticated);
+        QCOMPARE(router->currentPath(), QString("/login"));
+        QCOMPARE(h.storedAccessToken(), fresh.accessToken);
+        QCOMPARE(h.storedRefreshToken(), fresh.refreshToken);
+        if (!signInAgain) {
+            for (const char* entry : {"auth_tokens_v2", "access_token", "refresh_token"})
+                QVERIFY2(!h.secrets.contains(entry), entry);
+        }
+        const QList<demo::RecordedRequest> requests = h.service.requests();
+        QCOMPARE(requests.at(signedOutAt - 1).path, logoutPath);
+        for (int i = signedOutAt; i < requests.size(); ++i) {
+            const QByteArray sent = requests[i].header("Authorization");
+            QVERIFY2(sent.isEmpty() || (signInAgain && sent == bearer(fresh.accessToken)),
+                     qPrintable(requests[i].path + ": " + sent));
+        }
+
+        Restart restart(h.secrets, h.service.baseUrl());
+        QCOMPARE(restart.session.status(), signInAgain ? Status::Authenticated : Status::Unauthenticated);
+        QCOMPARE(restart.router->currentPath(), signInAgain ? QString("/home") : QString("/login"));
     }
 };
 

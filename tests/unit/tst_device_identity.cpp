@@ -4,6 +4,7 @@
 #include "core/api/ApiError.h"
 #include "core/device/DeviceIdentityService.h"
 #include "core/device/OsRelease.h"
+#include "core/storage/MemoryPreferencesStore.h"
 #include "core/storage/MemorySecretStore.h"
 #include "core/storage/TokenStorage.h"
 
@@ -48,7 +49,10 @@ private slots:
 
     void firstIdentityCreatesAndStoresTheId() {
         MemorySecretStore store;
-        DeviceIdentityService service(store, describe({{"prettyName", "Ubuntu 24.04 LTS"}}), {"1.4.0", "12"});
+        store.setPersistent(true);
+        MemoryPreferencesStore preferences;
+        DeviceIdentityService service(store, &preferences, describe({{"prettyName", "Ubuntu 24.04 LTS"}}),
+                                      {"1.4.0", "12"});
 
         const qint64 before = nowMicros();
         const DeviceIdentity identity = runTask(service.getIdentity());
@@ -59,6 +63,7 @@ private slots:
         const qint64 stamp = m.captured(1).toLongLong();
         QVERIFY(stamp >= before && stamp <= after);
         QCOMPARE(store.entry("zorvan_device_uid"), std::optional<QString>(identity.deviceUid));
+        QVERIFY(preferences.values().isEmpty());
         QCOMPARE(identity.platform, "linux");
         QCOMPARE(identity.appVersion, "1.4.0+12");
         QCOMPARE(identity.deviceName, "Ubuntu 24.04 LTS");
@@ -66,14 +71,16 @@ private slots:
 
     void sameIdOnEveryLaterSignInAlsoAfterSignOut() {
         MemorySecretStore store;
+        store.setPersistent(true);
+        MemoryPreferencesStore preferences;
         TokenStorage tokens(store);
-        DeviceIdentityService first(store, describe({}), {"1.0.0", ""});
+        DeviceIdentityService first(store, &preferences, describe({}), {"1.0.0", ""});
         const QString uid = runTask(first.getIdentity()).deviceUid;
 
         QCOMPARE(runTask(first.getIdentity()).deviceUid, uid);
         runTask(tokens.saveTokens("a", "r"));
         runTask(tokens.clear());
-        DeviceIdentityService second(store, describe({}), {"1.0.0", ""});
+        DeviceIdentityService second(store, &preferences, describe({}), {"1.0.0", ""});
         QCOMPARE(runTask(second.getIdentity()).deviceUid, uid);
         QCOMPARE(store.entry("zorvan_device_uid"), std::optional<QString>(uid));
         QCOMPARE(store.keysOf(MemorySecretStore::Op::Write).count("zorvan_device_uid"), 1);
@@ -90,8 +97,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, replaced);
         MemorySecretStore store;
+        store.setPersistent(true);
         store.setEntry("zorvan_device_uid", stored);
-        DeviceIdentityService service(store, describe({}), {"1.0.0", ""});
+        MemoryPreferencesStore preferences;
+        DeviceIdentityService service(store, &preferences, describe({}), {"1.0.0", ""});
         const QString uid = runTask(service.getIdentity()).deviceUid;
         if (replaced) {
             QVERIFY(kUidPattern.match(uid).hasMatch());
@@ -126,9 +135,77 @@ private slots:
     void storeFailuresReachTheCaller() {
         QFETCH(MemorySecretStore::Op, op);
         MemorySecretStore store;
+        store.setPersistent(true);
         store.setFailing(op, true);
-        DeviceIdentityService service(store, describe({}), {"1.0.0", ""});
+        MemoryPreferencesStore preferences;
+        DeviceIdentityService service(store, &preferences, describe({}), {"1.0.0", ""});
         QVERIFY(zorvan::test::errorAs<StorageError>(zorvan::test::failureOf(service.getIdentity())));
+    }
+
+    // Without a Secret Service the id is no less stable: it is kept in the preferences, while the
+    // tokens stay in memory.
+    void idKeptInPreferencesWithoutSecretService() {
+        MemoryPreferencesStore preferences;
+        QString uid;
+        {
+            MemorySecretStore memoryOnly;
+            TokenStorage tokens(memoryOnly);
+            runTask(tokens.saveTokens("a", "r"));
+            DeviceIdentityService service(memoryOnly, &preferences, describe({}), {"1.0.0", ""});
+            uid = runTask(service.getIdentity()).deviceUid;
+            QVERIFY(kUidPattern.match(uid).hasMatch());
+            QVERIFY(!memoryOnly.contains("zorvan_device_uid"));
+            QCOMPARE(preferences.values().keys(), QStringList{"zorvan_device_uid"});
+            QCOMPARE(preferences.value("zorvan_device_uid").toString(), uid);
+        }
+        // The next run, still without a Secret Service.
+        MemorySecretStore memoryOnly;
+        DeviceIdentityService service(memoryOnly, &preferences, describe({}), {"1.0.0", ""});
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, uid);
+        QCOMPARE(preferences.value("zorvan_device_uid").toString(), uid);
+
+        // A preferences store that cannot keep it fails the identity, as the secret store would.
+        MemoryPreferencesStore broken;
+        broken.setFailWrites(true);
+        DeviceIdentityService failing(memoryOnly, &broken, describe({}), {"1.0.0", ""});
+        QVERIFY(zorvan::test::errorAs<StorageError>(zorvan::test::failureOf(failing.getIdentity())));
+    }
+
+    // A later run with a Secret Service takes the kept id into it and drops the preference.
+    void keptIdMovesIntoTheSecretService_data() {
+        QTest::addColumn<QString>("inKeyring");
+        QTest::addColumn<bool>("removalFails");
+        QTest::addColumn<QString>("expected");
+        const QString kept = QStringLiteral("zorvan-linux-1700000000000000-aaaaaaaaaaaa");
+        QTest::newRow("keyring empty") << QString() << false << kept;
+        // The keyring's id came first and is never replaced.
+        QTest::newRow("keyring has its own") << "zorvan-linux-1600000000000000-bbbbbbbbbbbb" << false
+                                             << "zorvan-linux-1600000000000000-bbbbbbbbbbbb";
+        // The id is safe in the keyring; the leftover goes another time.
+        QTest::newRow("preference cannot be removed") << QString() << true << kept;
+    }
+    void keptIdMovesIntoTheSecretService() {
+        QFETCH(QString, inKeyring);
+        QFETCH(bool, removalFails);
+        QFETCH(QString, expected);
+        MemorySecretStore keyring;
+        keyring.setPersistent(true);
+        if (!inKeyring.isEmpty())
+            keyring.setEntry("zorvan_device_uid", inKeyring);
+        MemoryPreferencesStore preferences;
+        preferences.setValue("zorvan_device_uid",
+                             QStringLiteral("zorvan-linux-1700000000000000-aaaaaaaaaaaa"));
+        preferences.setFailWrites(removalFails);
+
+        DeviceIdentityService service(keyring, &preferences, describe({}), {"1.0.0", ""});
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, expected);
+        QCOMPARE(keyring.entry("zorvan_device_uid"), std::optional<QString>(expected));
+        QCOMPARE(preferences.contains("zorvan_device_uid"), removalFails);
+
+        // Every later sign-in sends the same id.
+        preferences.setFailWrites(false);
+        QCOMPARE(runTask(service.getIdentity()).deviceUid, expected);
+        QVERIFY(!preferences.contains("zorvan_device_uid"));
     }
 
     void appVersion_data() {
@@ -191,7 +268,7 @@ private slots:
         QFETCH(QString, deviceName);
         QFETCH(QString, osVersion);
         MemorySecretStore store;
-        DeviceIdentityService service(store, source, {"1.0.0", ""});
+        DeviceIdentityService service(store, nullptr, source, {"1.0.0", ""});
         const DeviceIdentity identity = runTask(service.getIdentity());
         QCOMPARE(identity.deviceName, deviceName);
         QCOMPARE(identity.osVersion, osVersion);
@@ -235,7 +312,8 @@ private slots:
         }
         MemorySecretStore store;
         const OsRelease osRelease({etcPath, usrLibPath});
-        DeviceIdentityService service(store, [osRelease] { return osRelease.read(); }, {"1.0.0", ""});
+        DeviceIdentityService service(store, nullptr, [osRelease] { return osRelease.read(); },
+                                      {"1.0.0", ""});
         const DeviceIdentity identity = runTask(service.getIdentity());
         QCOMPARE(identity.deviceName, deviceName);
         QCOMPARE(identity.osVersion, osVersion);

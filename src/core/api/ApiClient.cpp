@@ -52,13 +52,27 @@ RequestOptions RequestOptions::skipAuthRefresh() {
     return options;
 }
 
+RequestOptions RequestOptions::ignoringAnswer() {
+    RequestOptions options;
+    options.answerIgnored = true;
+    return options;
+}
+
+// Always named before it is awaited on: GCC 12 destroys temporaries built inside a co_await
+// expression twice.
 struct ApiClient::Request {
+    Request(QByteArray method, QString path, std::optional<Json> body, RequestOptions options = {})
+        : method(std::move(method)), path(std::move(path)), body(std::move(body)),
+          query(std::move(options.query)), extras(std::move(options.extras)),
+          answerIgnored(options.answerIgnored) {}
+
     QByteArray method;
     QString path;
     std::optional<Json> body;
     QUrlQuery query;
     QVariantMap extras;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    bool answerIgnored = false;
 
     void setHeader(const QByteArray& name, const QByteArray& value) {
         removeHeader(name);
@@ -87,23 +101,17 @@ ApiClient::ApiClient(TokenStorage& tokens, QUrl baseUrl, ApiTimeouts timeouts, Q
 ApiClient::~ApiClient() = default;
 
 QCoro::Task<Json> ApiClient::get(QString path, RequestOptions options) {
-    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
-    Request request{"GET", std::move(path), std::nullopt, std::move(options.query), std::move(options.extras),
-                    {}};
+    Request request("GET", std::move(path), std::nullopt, std::move(options));
     co_return co_await _send(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, RequestOptions options) {
-    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
-    Request request{
-        "POST", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}};
+    Request request("POST", std::move(path), std::move(body), std::move(options));
     co_return co_await _send(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::patch(QString path, std::optional<Json> body, RequestOptions options) {
-    // Named, not braced into the co_await: GCC 12 destroys such aggregate temporaries twice.
-    Request request{
-        "PATCH", std::move(path), std::move(body), std::move(options.query), std::move(options.extras), {}};
+    Request request("PATCH", std::move(path), std::move(body), std::move(options));
     co_return co_await _send(std::move(request));
 }
 
@@ -227,6 +235,8 @@ QCoro::Task<Json> ApiClient::_perform(QNetworkAccessManager& client, Request req
     if (status < 200 || status > 299)
         throw HttpError(HttpError::Kind::Status, method, request.path, status, std::move(body),
                         QStringLiteral("%1 %2: HTTP %3").arg(method, request.path).arg(status));
+    if (!decoded && request.answerIgnored)
+        co_return Json();
     if (!decoded)
         throw ParseError(QStringLiteral("%1 %2: the answer is not JSON").arg(method, request.path));
     co_return body;
@@ -270,6 +280,9 @@ std::optional<std::pair<QString, QString>> ApiClient::renewedTokensFromAnswer(co
 
 QCoro::Task<bool> ApiClient::_renew() {
     QPointer<ApiClient> self(this);
+    // A sign-out (or a new sign-in) while the service answers makes this renewal stale: its pair
+    // must not be stored, and its failure says nothing about the pair stored now.
+    quint64 generation = m_tokens.generation();
     try {
         const auto refreshToken = co_await m_tokens.getRefreshToken();
         if (!self)
@@ -277,11 +290,17 @@ QCoro::Task<bool> ApiClient::_renew() {
         if (refreshToken && !refreshToken->isEmpty()) {
             Json body = Json::object();
             body["refresh_token"] = toStd(*refreshToken);
-            Request request{"POST", QLatin1String(refreshPath), std::move(body), {}, {}, {}};
+            Request request("POST", QLatin1String(refreshPath), std::move(body));
             const Json answer = co_await _perform(*d->renewal, std::move(request));
             if (!self)
                 co_return false;
             if (auto pair = renewedTokensFromAnswer(answer)) {
+                if (m_tokens.generation() != generation) {
+                    qCDebug(lcApi) << "token renewal dropped: the stored tokens changed meanwhile";
+                    co_return false;
+                }
+                // The save moves the generation on by one; if its write fails, the pair is unusable.
+                ++generation;
                 co_await m_tokens.saveTokens(std::move(pair->first), std::move(pair->second));
                 co_return true;
             }
@@ -293,8 +312,10 @@ QCoro::Task<bool> ApiClient::_renew() {
     }
     if (!self)
         co_return false;
-    // No refresh token, an incomplete answer or any failure: the stored pair is no longer usable.
-    co_await m_tokens.clear();
+    // No refresh token, an incomplete answer or any failure: the stored pair is no longer usable,
+    // unless it is no longer the pair this renewal started from.
+    if (m_tokens.generation() == generation)
+        co_await m_tokens.clear();
     co_return false;
 }
 

@@ -29,8 +29,11 @@ struct RequestOptions {
 
     QUrlQuery query;
     QVariantMap extras;
+    // The caller ignores the answer: any 2xx is a success, whatever its body (the result is null).
+    bool answerIgnored = false;
 
     static RequestOptions skipAuthRefresh();
+    static RequestOptions ignoringAnswer();
     bool flag(const char* key) const { return extras.value(QLatin1String(key)).toBool(); }
 };
 
@@ -45,7 +48,8 @@ struct ApiTimeouts {
 // The one HTTP client of the program. The main client adds the bearer token to every request and,
 // on a 401, waits for one shared token renewal and repeats the request once. The renewal itself goes
 // through a second client without interceptors. Answers are decoded JSON (null for an empty body);
-// failures throw HttpError (or ParseError for a 2xx answer that is not JSON).
+// failures throw HttpError (or ParseError for a 2xx answer that is not JSON, unless the request
+// says that its answer is ignored).
 class ApiClient : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +67,9 @@ public:
 
     // Renews the token pair; true when a new pair was stored. Concurrent callers share one renewal.
     // Every failure clears the stored tokens and gives false; only a failure of that clearing itself
-    // reaches the caller that started the renewal (the others get false).
+    // reaches the caller that started the renewal (the others get false). A renewal overtaken by a
+    // save or clear of the tokens (a sign-out while the service answered) stores and clears nothing
+    // and gives false.
     QCoro::Task<bool> refreshTokens();
 
     // The new pair of a renewal answer when both tokens are non-empty strings; nothing when one is

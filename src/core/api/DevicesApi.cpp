@@ -14,7 +14,8 @@ QCoro::Task<DevicesResponse> DevicesApi::getDevices() {
 QCoro::Task<> DevicesApi::revokeDevice(qint64 deviceId) {
     Json body = Json::object();
     body["device_id"] = deviceId;
-    co_await m_client.post(QStringLiteral("/me/devices/revoke"), std::move(body));
+    co_await m_client.post(QStringLiteral("/me/devices/revoke"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 } // namespace zorvan

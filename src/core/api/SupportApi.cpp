@@ -48,13 +48,14 @@ QCoro::Task<> SupportApi::create(QString subject, QString message) {
     Json body = Json::object();
     body["subject"] = toStd(subject.trimmed());
     body["message"] = toStd(message.trimmed());
-    co_await m_client.post(QStringLiteral("/me/tickets"), std::move(body));
+    co_await m_client.post(QStringLiteral("/me/tickets"), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> SupportApi::reply(qint64 ticketId, QString message) {
     Json body = Json::object();
     body["message"] = toStd(message.trimmed());
-    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body));
+    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<std::optional<qint64>> SupportApi::notice() {
@@ -71,7 +72,8 @@ std::optional<qint64> SupportApi::noticeFromAnswer(const Json& answer) {
 
 QCoro::Task<> SupportApi::acknowledge(qint64 noticeId) {
     co_await m_client.post(QStringLiteral("/me/device-limit-notice/") + QString::number(noticeId) +
-                           QStringLiteral("/acknowledge"));
+                               QStringLiteral("/acknowledge"),
+                           std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 } // namespace zorvan

@@ -43,15 +43,15 @@ VpnDeviceInfo VpnDevicesApi::addedDeviceFromAnswer(const Json& answer) {
 QCoro::Task<> VpnDevicesApi::rename(qint64 deviceId, QString name) {
     Json body = Json::object();
     body["name"] = toStd(name.trimmed());
-    co_await m_client.patch(devicePath(deviceId), std::move(body));
+    co_await m_client.patch(devicePath(deviceId), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> VpnDevicesApi::revoke(qint64 deviceId) {
-    co_await m_client.post(devicePath(deviceId, "/revoke"));
+    co_await m_client.post(devicePath(deviceId, "/revoke"), std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> VpnDevicesApi::retry(qint64 deviceId) {
-    co_await m_client.post(devicePath(deviceId, "/retry"));
+    co_await m_client.post(devicePath(deviceId, "/retry"), std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 } // namespace zorvan

@@ -2,7 +2,10 @@
 
 #include "BuildConfig.h"
 #include "core/device/OsRelease.h"
+#include "core/storage/PreferencesStore.h"
 #include "core/storage/SecretStore.h"
+
+#include <QLoggingCategory>
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -16,6 +19,17 @@ namespace {
 const QString kDeviceUidEntry = QStringLiteral("zorvan_device_uid");
 const QString kPlatform = QStringLiteral("linux");
 
+Q_LOGGING_CATEGORY(lcDevice, "zorvan.device")
+
+// A leftover preference is only tidied up: the id is safe in the secret store already.
+QCoro::Task<> dropPreference(PreferencesStore& preferences) {
+    try {
+        co_await preferences.remove(kDeviceUidEntry);
+    } catch (const std::exception& e) {
+        qCDebug(lcDevice) << "could not remove the device id preference:" << e.what();
+    }
+}
+
 } // namespace
 
 PackageInfo PackageInfo::fromBuild() {
@@ -26,29 +40,59 @@ DeviceIdentityService::SystemDescriptionSource DeviceIdentityService::osReleaseS
     return [] { return OsRelease().read(); };
 }
 
-DeviceIdentityService::DeviceIdentityService(SecretStore& store, SystemDescriptionSource systemDescription,
-                                             PackageInfo package)
-    : m_store(store), m_systemDescription(std::move(systemDescription)), m_package(std::move(package)) {}
+DeviceIdentityService::DeviceIdentityService(SecretStore& store, PreferencesStore* preferences,
+                                             SystemDescriptionSource systemDescription, PackageInfo package)
+    : m_store(store), m_preferences(preferences), m_systemDescription(std::move(systemDescription)),
+      m_package(std::move(package)) {}
 
 QCoro::Task<DeviceIdentity> DeviceIdentityService::getIdentity() {
     // Copies first: the frame must not depend on this object once it has waited.
     SecretStore& store = m_store;
+    PreferencesStore* preferences = m_preferences;
     const SystemDescriptionSource systemDescription = m_systemDescription;
     const PackageInfo package = m_package;
 
-    const QString deviceUid = co_await _getOrCreateDeviceUid(store);
+    const QString deviceUid = co_await _getOrCreateDeviceUid(store, preferences);
     const QString appVersion = _formatAppVersion(package);
     const DeviceDetails details = _resolveDeviceDetails(systemDescription);
     co_return DeviceIdentity{deviceUid, kPlatform, details.deviceName, appVersion, details.osVersion};
 }
 
-QCoro::Task<QString> DeviceIdentityService::_getOrCreateDeviceUid(SecretStore& store) {
+QCoro::Task<QString> DeviceIdentityService::_getOrCreateDeviceUid(SecretStore& store,
+                                                                  PreferencesStore* preferences) {
+    // The first read also tells whether a Secret Service is there at all.
     const std::optional<QString> stored = co_await store.read(kDeviceUidEntry);
-    if (stored && !stored->isEmpty())
+    const bool hasStored = stored && !stored->isEmpty();
+    if (!preferences) {
+        if (hasStored)
+            co_return *stored;
+        const QString created = _generateDeviceUid();
+        co_await store.write(kDeviceUidEntry, created);
+        co_return created;
+    }
+
+    const std::optional<QString> kept = co_await preferences->getString(kDeviceUidEntry);
+    const bool hasKept = kept && !kept->isEmpty();
+    if (!store.isPersistent()) {
+        // Tokens stay in memory only; the id goes where the next run finds it.
+        if (hasKept)
+            co_return *kept;
+        const QString created = _generateDeviceUid();
+        co_await preferences->setString(kDeviceUidEntry, created);
+        co_return created;
+    }
+
+    if (hasStored) {
+        if (kept)
+            co_await dropPreference(*preferences);
         co_return *stored;
-    const QString created = _generateDeviceUid();
-    co_await store.write(kDeviceUidEntry, created);
-    co_return created;
+    }
+    // A run without a Secret Service kept the id: the service knows this installation by it.
+    const QString uid = hasKept ? *kept : _generateDeviceUid();
+    co_await store.write(kDeviceUidEntry, uid);
+    if (kept)
+        co_await dropPreference(*preferences);
+    co_return uid;
 }
 
 QString DeviceIdentityService::_generateDeviceUid() {

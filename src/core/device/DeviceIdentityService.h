@@ -12,6 +12,7 @@
 
 namespace zorvan {
 
+class PreferencesStore;
 class SecretStore;
 
 // The program's package information.
@@ -24,7 +25,10 @@ struct PackageInfo {
 };
 
 // Describes this installation and machine for the sign-in requests. The device id lives in the
-// secret store under "zorvan_device_uid" and is never deleted by the program.
+// secret store under "zorvan_device_uid" and is never deleted by the program. The id is no secret:
+// while the secret store is only in memory (no Secret Service), it is kept under the same name in the
+// preferences store instead, so that it stays the same from run to run; once a Secret Service is
+// there, the id moves into it and the preference goes.
 class DeviceIdentityService {
 public:
     // Gives the Linux system description ("prettyName", "name", "version"); throws when it cannot.
@@ -32,11 +36,12 @@ public:
 
     static SystemDescriptionSource osReleaseSource();
 
-    explicit DeviceIdentityService(SecretStore& store,
+    // Without a preferences store the id stays in the secret store, whatever that store is.
+    explicit DeviceIdentityService(SecretStore& store, PreferencesStore* preferences,
                                    SystemDescriptionSource systemDescription = osReleaseSource(),
                                    PackageInfo package = PackageInfo::fromBuild());
 
-    // Throws StorageError when the secret store fails.
+    // Throws StorageError when the store that keeps the id fails.
     QCoro::Task<DeviceIdentity> getIdentity();
 
     // The device name and OS version.
@@ -59,9 +64,10 @@ public:
 private:
     // Static so that nothing of this object is touched after the store's await: the sign-in page
     // that owns the service may be gone by then.
-    static QCoro::Task<QString> _getOrCreateDeviceUid(SecretStore& store);
+    static QCoro::Task<QString> _getOrCreateDeviceUid(SecretStore& store, PreferencesStore* preferences);
 
     SecretStore& m_store;
+    PreferencesStore* m_preferences;
     SystemDescriptionSource m_systemDescription;
     PackageInfo m_package;
 };

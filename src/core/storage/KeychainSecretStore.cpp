@@ -74,45 +74,55 @@ QCoro::Task<KeychainSecretStore::JobOutcome> KeychainSecretStore::runJob(QKeycha
             QStringLiteral("The secret store was destroyed during %1").arg(QLatin1String(operation)));
 
     const QKeychain::Error error = job->error();
+    const QString reason = job->errorString();
+    const QString key = job->key();
+    auto failure = [&] {
+        return StorageError(QStringLiteral("Secret store %1 of \"%2\" failed: %3")
+                                .arg(QLatin1String(operation), key, reason));
+    };
     switch (error) {
     case QKeychain::NoError:
-        co_return JobOutcome::Done;
     case QKeychain::EntryNotFound:
-        co_return JobOutcome::NotFound;
+        if (m_backend == Backend::Undecided)
+            m_backend = Backend::Keyring;
+        co_return error == QKeychain::NoError ? JobOutcome::Done : JobOutcome::NotFound;
     case QKeychain::NoBackendAvailable:
     case QKeychain::OtherError:
         break;
     default:
-        throw StorageError(QStringLiteral("Secret store %1 of \"%2\" failed: %3")
-                               .arg(QLatin1String(operation), job->key(), job->errorString()));
+        throw failure();
     }
 
-    const QString reason = job->errorString();
-    const QString key = job->key();
-    if (error == QKeychain::OtherError) {
+    if (m_backend == Backend::Keyring)
+        throw failure(); // the keyring answered before: it went away, or it is failing now
+    if (m_backend == Backend::Undecided && error == QKeychain::OtherError) {
         const bool serviceRunning = co_await secretServiceOnBus();
         if (!self)
             throw StorageError(
                 QStringLiteral("The secret store was destroyed during %1").arg(QLatin1String(operation)));
-        if (serviceRunning)
-            throw StorageError(QStringLiteral("Secret store %1 of \"%2\" failed: %3")
-                                   .arg(QLatin1String(operation), key, reason));
+        if (serviceRunning) {
+            m_backend = Backend::Keyring;
+            throw failure();
+        }
+        // Another operation may have reached the keyring meanwhile.
+        if (m_backend == Backend::Keyring)
+            throw failure();
     }
     switchToMemory();
     co_return JobOutcome::NoSecretService;
 }
 
 void KeychainSecretStore::switchToMemory() {
-    if (!m_persistent)
+    if (m_backend == Backend::Memory)
         return;
-    m_persistent = false;
+    m_backend = Backend::Memory;
     std::fputs("zorvan: Secret Service unavailable; sign-in is kept in memory for this run only\n", stderr);
     std::fflush(stderr);
     emit persistentChanged();
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
-    if (m_persistent) {
+    if (m_backend != Backend::Memory) {
         auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
         switch (co_await runJob(job.get(), "read")) {
         case JobOutcome::Done:
@@ -130,7 +140,7 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecretStore::write(QString key, QString value) {
-    if (m_persistent) {
+    if (m_backend != Backend::Memory) {
         auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
         job->setTextData(value);
         switch (co_await runJob(job.get(), "write")) {
@@ -147,7 +157,7 @@ QCoro::Task<> KeychainSecretStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecretStore::remove(QString key) {
-    if (m_persistent) {
+    if (m_backend != Backend::Memory) {
         auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
         switch (co_await runJob(job.get(), "delete")) {
         case JobOutcome::Done:

@@ -26,6 +26,13 @@ QStringList MemorySecretStore::keysOf(Op op) const {
     return keys;
 }
 
+void MemorySecretStore::setPersistent(bool persistent) {
+    if (m_persistent == persistent)
+        return;
+    m_persistent = persistent;
+    emit persistentChanged();
+}
+
 void MemorySecretStore::holdWrites(bool hold) {
     m_holdWrites = hold;
     if (!hold)

@@ -28,7 +28,9 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
-    bool isPersistent() const override { return false; }
+    bool isPersistent() const override { return m_persistent; }
+    // Lets a test stand in for a keyring that keeps its entries across runs.
+    void setPersistent(bool persistent);
 
     // Synchronous access for set-up and checks; not recorded as operations.
     void setEntry(const QString& key, const QString& value) { m_entries.insert(key, value); }
@@ -66,6 +68,7 @@ private:
     int m_inFlight = 0;
     int m_maxConcurrent = 0;
     bool m_holdWrites = false;
+    bool m_persistent = false;
     QSet<QString> m_failing[3]; // per Op; an empty key means every key
 };
 

@@ -23,6 +23,7 @@ std::optional<std::pair<QString, QString>> decodePair(const QString& text) {
 TokenStorage::TokenStorage(SecretStore& store) : m_store(store) {}
 
 QCoro::Task<> TokenStorage::saveTokens(QString accessToken, QString refreshToken) {
+    ++m_generation;
     Json pair = Json::object();
     pair["a"] = toStd(accessToken);
     pair["r"] = toStd(refreshToken);
@@ -40,6 +41,7 @@ QCoro::Task<std::optional<QString>> TokenStorage::getRefreshToken() {
 }
 
 QCoro::Task<> TokenStorage::clear() {
+    ++m_generation;
     // Tasks start eagerly: the three deletions run side by side.
     QCoro::Task<> removals[] = {m_store.remove(QString::fromLatin1(pairKey)),
                                 m_store.remove(QString::fromLatin1(legacyAccessKey)),

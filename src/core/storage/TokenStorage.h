@@ -22,6 +22,11 @@ public:
 
     // Writes only "auth_tokens_v2"; the older entries stay as they are.
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
+    // Moves on as soon as a save or a clear is called. Work that began under an older generation (a
+    // token renewal that waited for the service) must not touch the pair any more: the person signed
+    // out or in meanwhile. The secret store applies operations in the order they start, so a clear
+    // called after a save also takes effect after it.
+    quint64 generation() const { return m_generation; }
     // Nothing when there is no pair; an empty string can come back (callers treat it as missing).
     QCoro::Task<std::optional<QString>> getAccessToken();
     QCoro::Task<std::optional<QString>> getRefreshToken();
@@ -39,6 +44,7 @@ private:
     QCoro::Task<std::optional<Pair>> _readTokens();
 
     SecretStore& m_store;
+    quint64 m_generation = 0;
 };
 
 } // namespace zorvan

@@ -51,14 +51,27 @@ Json requestJson(const RecordedRequest& r) {
 void ControlHandlers::registerRoutes(Router& router) {
     using A = Router::Access;
     router.add("GET", QStringLiteral("/_demo"), A::Public, [](RequestContext&) {
-        return HttpResponse::ok(Json{
-            {"paths",
-             {"POST /_demo/fail", "POST /_demo/drop", "POST /_demo/delay", "POST /_demo/clear-faults",
-              "GET /_demo/requests", "DELETE /_demo/requests", "POST /_demo/expire-tokens",
-              "POST /_demo/access-ttl", "POST /_demo/cooldown", "GET /_demo/email-code",
-              "POST /_demo/telegram-code", "POST /_demo/subscription", "POST /_demo/vpn-devices-ready",
-              "POST /_demo/vpn-provisioning-delay", "POST /_demo/manual-urls-empty",
-              "POST /_demo/device-limit-notice", "POST /_demo/support-reply-delay", "POST /_demo/reset"}}});
+        return HttpResponse::ok(Json{{"paths",
+                                      {"POST /_demo/fail",
+                                       "POST /_demo/drop",
+                                       "POST /_demo/delay",
+                                       "POST /_demo/hold",
+                                       "POST /_demo/release",
+                                       "POST /_demo/clear-faults",
+                                       "GET /_demo/requests",
+                                       "DELETE /_demo/requests",
+                                       "POST /_demo/expire-tokens",
+                                       "POST /_demo/access-ttl",
+                                       "POST /_demo/cooldown",
+                                       "GET /_demo/email-code",
+                                       "POST /_demo/telegram-code",
+                                       "POST /_demo/subscription",
+                                       "POST /_demo/vpn-devices-ready",
+                                       "POST /_demo/vpn-provisioning-delay",
+                                       "POST /_demo/manual-urls-empty",
+                                       "POST /_demo/device-limit-notice",
+                                       "POST /_demo/support-reply-delay",
+                                       "POST /_demo/reset"}}});
     });
     router.add("POST", QStringLiteral("/_demo/fail"), A::Public,
                [this](RequestContext& c) { return fail(c); });
@@ -66,6 +79,20 @@ void ControlHandlers::registerRoutes(Router& router) {
                [this](RequestContext& c) { return drop(c); });
     router.add("POST", QStringLiteral("/_demo/delay"), A::Public,
                [this](RequestContext& c) { return delay(c); });
+    router.add("POST", QStringLiteral("/_demo/hold"), A::Public,
+               withBody([this](const Json& body) -> std::optional<HttpResponse> {
+                   QString path, method;
+                   if (auto err = RequestContext::text(body, "path", path))
+                       return err;
+                   if (auto err = RequestContext::optionalText(body, "method", method))
+                       return err;
+                   m_service.holdAnswers(path, method.toUtf8());
+                   return std::nullopt;
+               }));
+    router.add("POST", QStringLiteral("/_demo/release"), A::Public, withBody([this](const Json&) {
+                   m_service.releaseAnswers();
+                   return std::optional<HttpResponse>{};
+               }));
     router.add("POST", QStringLiteral("/_demo/clear-faults"), A::Public, withBody([this](const Json&) {
                    m_service.clearFaults();
                    return std::optional<HttpResponse>{};

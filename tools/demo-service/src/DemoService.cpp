@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvan::demo {
 
@@ -105,32 +106,44 @@ void DemoService::onRequest(HttpConnection* connection, const HttpRequest& reque
     m_log.record(request);
     const FaultInjector::Decision decision = m_faults.decide(request.method, request.path);
     QPointer<HttpConnection> guard(connection);
-    auto finish = [this, guard, request, decision] {
-        int status = -1;
-        if (decision.action == FaultInjector::Action::Drop) {
-            if (guard)
-                guard->drop();
-        } else {
-            // A delayed request is handled even when its client gave up meanwhile, as a real server would.
-            const HttpResponse response = decision.action == FaultInjector::Action::Respond ? decision.response
-                                          : decision.action == FaultInjector::Action::Alter
-                                              ? FaultInjector::alter(handle(request), decision)
-                                              : handle(request);
-            status = response.status;
-            if (guard)
-                guard->respond(response);
-        }
-        if (m_console) {
-            announce(QStringLiteral("%1 %2 -> %3")
-                         .arg(QString::fromLatin1(request.method), request.path,
-                              status < 0 ? QStringLiteral("dropped") : QString::number(status)));
-        }
-        emit requestHandled(request.method, request.path, status);
+    // Nothing for a dropped connection.
+    auto answer = [this, request, decision]() -> std::optional<HttpResponse> {
+        if (decision.action == FaultInjector::Action::Drop)
+            return std::nullopt;
+        // A delayed request is handled even when its client gave up meanwhile, as a real server would.
+        if (decision.action == FaultInjector::Action::Respond)
+            return decision.response;
+        if (decision.action == FaultInjector::Action::Alter)
+            return FaultInjector::alter(handle(request), decision);
+        return handle(request);
     };
+    if (decision.hold) {
+        m_heldAnswers.push_back(
+            [this, guard, request, response = answer()] { deliver(guard, request, response); });
+        return;
+    }
+    auto finish = [this, guard, request, answer] { deliver(guard, request, answer()); };
     if (decision.delayMs > 0)
         QTimer::singleShot(decision.delayMs, this, finish);
     else
         finish();
+}
+
+void DemoService::deliver(HttpConnection* connection, const HttpRequest& request,
+                          const std::optional<HttpResponse>& response) {
+    if (connection) {
+        if (response)
+            connection->respond(*response);
+        else
+            connection->drop();
+    }
+    const int status = response ? response->status : -1;
+    if (m_console) {
+        announce(QStringLiteral("%1 %2 -> %3")
+                     .arg(QString::fromLatin1(request.method), request.path,
+                          status < 0 ? QStringLiteral("dropped") : QString::number(status)));
+    }
+    emit requestHandled(request.method, request.path, status);
 }
 
 HttpResponse DemoService::handle(const HttpRequest& request) {
@@ -211,8 +224,21 @@ void DemoService::setDelay(const QString& path, int ms, const QByteArray& method
     m_faults.setDelay(path, ms, method);
 }
 
+void DemoService::holdAnswers(const QString& path, const QByteArray& method) {
+    m_faults.holdAnswers(path, method);
+}
+
+void DemoService::releaseAnswers() {
+    m_faults.stopHolding();
+    // Taken out first: an answer may lead the client to a request that is held no longer.
+    const auto held = std::exchange(m_heldAnswers, {});
+    for (const auto& send : held)
+        send();
+}
+
 void DemoService::clearFaults() {
     m_faults.clear();
+    releaseAnswers();
 }
 
 // --- recording
@@ -366,6 +392,7 @@ void DemoService::reset() {
     m_store.reset();
     m_auth.clear();
     m_faults.clear();
+    releaseAnswers();
     m_log.clear();
 }
 

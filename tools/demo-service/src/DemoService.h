@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ class HttpServer;
 //   svc.alterNext("/me", 1, "/client/id", "x");   // the real answer with one value replaced
 //   svc.setUnreachable(true);                      // connections refused until setUnreachable(false)
 //   svc.setDelay("/me", 300);                      // answer "/me" 300 ms later (0 removes)
+//   svc.holdAnswers("/app/auth/refresh"); ...; svc.releaseAnswers();   // handled now, answered later
 //   svc.requestCount("POST", "/app/auth/refresh"); svc.requests("GET", "/me")[0].header("Authorization");
 //   svc.expireAccessTokens(); svc.setAccessTokenTtl(1);
 //   svc.lastEmailCode("client@zorvan.example"); svc.issueTelegramCode(DemoService::kClientId);
@@ -85,6 +87,12 @@ public:
     void alterNext(const QString& path, int count, const std::string& pointer, const Json& value,
                    const QByteArray& method = {});
     void setDelay(const QString& path, int ms, const QByteArray& method = {});
+    // Matching requests are handled as they arrive (tokens issued, state changed), but their answers
+    // are kept back until releaseAnswers(): lets a test act while a client waits for a finished call.
+    void holdAnswers(const QString& path, const QByteArray& method = {});
+    // Sends every kept answer, in arrival order, and stops holding. clearFaults() and reset() do too.
+    void releaseAnswers();
+    int heldAnswerCount() const { return int(m_heldAnswers.size()); }
     void clearFaults();
     // true: stop listening (connections are refused, open ones are cut); false: listen again on
     // the same address and port.
@@ -137,6 +145,9 @@ signals:
 
 private:
     void onRequest(HttpConnection* connection, const HttpRequest& request);
+    // Sends the answer (or drops the connection when there is none), logs it and reports it.
+    void deliver(HttpConnection* connection, const HttpRequest& request,
+                 const std::optional<HttpResponse>& response);
     HttpResponse handle(const HttpRequest& request);
     std::optional<HttpResponse> authenticate(RequestContext& ctx);
     void announce(const QString& line);
@@ -150,6 +161,7 @@ private:
     Router m_router;
     Router m_controlRouter;
     std::vector<std::shared_ptr<void>> m_handlers;
+    std::vector<std::function<void()>> m_heldAnswers;
     bool m_console = false;
     QHostAddress m_address;
     quint16 m_port = 0;

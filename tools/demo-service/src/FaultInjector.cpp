@@ -47,9 +47,14 @@ void FaultInjector::setDelay(const QString& path, int ms, const QByteArray& meth
         m_delays.push_back({path, m, ms});
 }
 
+void FaultInjector::holdAnswers(const QString& path, const QByteArray& method) {
+    m_holds.emplace_back(path, method.toUpper());
+}
+
 void FaultInjector::clear() {
     m_counted.clear();
     m_delays.clear();
+    m_holds.clear();
 }
 
 FaultInjector::Decision FaultInjector::decide(const QByteArray& method, const QString& path) {
@@ -58,6 +63,9 @@ FaultInjector::Decision FaultInjector::decide(const QByteArray& method, const QS
         if (matches(rule.path, rule.method, method, path))
             decision.delayMs = std::max(decision.delayMs, rule.ms);
     }
+    decision.hold = std::any_of(m_holds.begin(), m_holds.end(), [&](const auto& rule) {
+        return matches(rule.first, rule.second, method, path);
+    });
     auto it = std::find_if(m_counted.begin(), m_counted.end(),
                            [&](const CountedRule& r) { return matches(r.path, r.method, method, path); });
     if (it == m_counted.end())

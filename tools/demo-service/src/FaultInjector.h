@@ -21,6 +21,7 @@ public:
         std::string pointer;   // for Alter: where in the real answer
         Json value;            // for Alter: what goes there
         int delayMs = 0;
+        bool hold = false; // handled now, answered when the held answers are released
     };
 
     void respondNext(const QString& path, int count, const HttpResponse& response,
@@ -33,6 +34,8 @@ public:
     static HttpResponse alter(const HttpResponse& response, const Decision& decision);
     // 0 removes the delay.
     void setDelay(const QString& path, int ms, const QByteArray& method = {});
+    void holdAnswers(const QString& path, const QByteArray& method = {});
+    void stopHolding() { m_holds.clear(); }
     void clear();
 
     // Consumes one use of the first matching counted rule.
@@ -58,6 +61,7 @@ private:
 
     std::vector<CountedRule> m_counted;
     std::vector<DelayRule> m_delays;
+    std::vector<std::pair<QString, QByteArray>> m_holds; // path, method
 };
 
 } // namespace zorvan::demo

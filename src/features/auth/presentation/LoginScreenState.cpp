@@ -165,7 +165,8 @@ void LoginScreenState::_showMessage(const QString& text) {
 
 DeviceIdentityService* LoginScreenState::_identityService() {
     if (!m_identity && m_platform && m_platform->secretStore())
-        m_identity = std::make_unique<DeviceIdentityService>(*m_platform->secretStore());
+        m_identity =
+            std::make_unique<DeviceIdentityService>(*m_platform->secretStore(), m_platform->preferences());
     return m_identity.get();
 }
 
