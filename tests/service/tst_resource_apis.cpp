@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace zorvan;
 using zorvan::demo::DemoService;
 using zorvan::test::errorAs;
@@ -30,6 +32,14 @@ demo::RecordedRequest lastRequest(DemoService& service, const QByteArray& method
         qFatal("no %s %s was sent", method.constData(), qPrintable(path));
     return requests.last();
 }
+
+// One call of an endpoint group, for tables over several operations.
+struct Operation {
+    const char* name;
+    QByteArray method;
+    QString path;
+    std::function<QCoro::Task<>()> run;
+};
 
 // A scripted successful answer: status, body and its content type.
 struct Answer {
@@ -329,12 +339,6 @@ private slots:
         DevicesApi devices(*h->api);
         VpnDevicesApi vpnDevices(*h->api);
         SupportApi support(*h->api);
-        struct Operation {
-            const char* name;
-            QByteArray method;
-            QString path;
-            std::function<QCoro::Task<>()> run;
-        };
         const QList<Operation> operations{
             {"revoke login session", "POST", "/me/devices/revoke", [&] { return devices.revokeDevice(11); }},
             {"revoke VPN device", "POST", "/me/vpn-devices/5/revoke", [&] { return vpnDevices.revoke(5); }},
@@ -363,25 +367,21 @@ private slots:
         VpnDevicesApi vpnDevices(*h->api);
         SupportApi support(*h->api);
         SubscriptionApi subscription(*h->api);
-        struct Operation {
-            const char* name;
-            QString path;
-            std::function<QCoro::Task<>()> run;
-        };
         const auto discard = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
         const QList<Operation> operations{
-            {"login sessions", "/me/devices", [&] { return discard(devices.getDevices()); }},
-            {"VPN devices", "/me/vpn-devices", [&] { return discard(vpnDevices.list()); }},
-            {"add VPN device", "/me/vpn-devices",
+            {"login sessions", "GET", "/me/devices", [&] { return discard(devices.getDevices()); }},
+            {"VPN devices", "GET", "/me/vpn-devices", [&] { return discard(vpnDevices.list()); }},
+            {"add VPN device", "POST", "/me/vpn-devices",
              [&] { return discard(vpnDevices.add("Ноутбук", "linux")); }},
-            {"tickets", "/me/tickets", [&] { return discard(support.tickets()); }},
-            {"notice", "/me/device-limit-notice", [&] { return discard(support.notice()); }},
-            {"subscription", "/me/subscription", [&] { return discard(subscription.getSubscription()); }},
-            {"checkout", "/me/subscription/checkout",
+            {"tickets", "GET", "/me/tickets", [&] { return discard(support.tickets()); }},
+            {"notice", "GET", "/me/device-limit-notice", [&] { return discard(support.notice()); }},
+            {"subscription", "GET", "/me/subscription",
+             [&] { return discard(subscription.getSubscription()); }},
+            {"checkout", "POST", "/me/subscription/checkout",
              [&] { return discard(subscription.createCheckout(1, 1)); }},
         };
         for (const Operation& op : operations) {
-            service().failNextRaw(op.path, 1, 200, "OK");
+            service().failNextRaw(op.path, 1, 200, "OK", "text/plain; charset=utf-8", op.method);
             QVERIFY2(errorAs<ParseError>(failureOf(op.run())), op.name);
         }
     }
