@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
     SessionController& session = *services.sessionController();
     ConnectionController& connection = *services.connectionController();
     Router& router = *services.router();
-    DeviceIdentityService identity(services.secretStore());
+    DeviceIdentityService identity(services.secretStore(), &services.preferences());
 
     QElapsedTimer clock;
     clock.start();
