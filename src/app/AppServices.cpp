@@ -3,6 +3,7 @@
 #include "PlatformRegistration.h"
 #include "Router.h"
 #include "core/api/AccessApi.h"
+#include "core/api/AdminApi.h"
 #include "core/api/ApiClient.h"
 #include "core/api/AuthApi.h"
 #include "core/api/DevicesApi.h"
@@ -84,7 +85,7 @@ struct AppServices::Private {
     std::unique_ptr<DevicesApi> devicesApi;
     std::unique_ptr<VpnDevicesApi> vpnDevicesApi;
     std::unique_ptr<SupportApi> supportApi;
-    // Still to come: _adminApi (add it here, in the accessors and in _handle() below).
+    std::unique_ptr<AdminApi> adminApi;
 
     std::unique_ptr<Router> router;
     QHash<QString, ServiceHandle*> handles;
@@ -299,6 +300,12 @@ SupportApi& AppServices::supportApi() {
     return *d->supportApi;
 }
 
+AdminApi& AppServices::adminApi() {
+    if (!d->adminApi)
+        d->adminApi = std::make_unique<AdminApi>(apiClient());
+    return *d->adminApi;
+}
+
 Router* AppServices::router() {
     if (!d->router) {
         SessionController* session = sessionController();
@@ -333,7 +340,8 @@ ServiceHandle* AppServices::_handle(const QString& name) {
         handle = new ServiceHandle(&vpnDevicesApi(), this);
     else if (name == QLatin1String("supportApi"))
         handle = new ServiceHandle(&supportApi(), this);
-    // adminApi gets its handle here once it exists.
+    else if (name == QLatin1String("adminApi"))
+        handle = new ServiceHandle(&adminApi(), this);
     if (handle)
         d->handles.insert(name, handle);
     return handle;

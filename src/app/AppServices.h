@@ -15,6 +15,7 @@ namespace zorvan {
 class ApiClient;
 class AppLifecycle;
 class AccessApi;
+class AdminApi;
 class AuthApi;
 class ConnectionController;
 class DevicesApi;
@@ -102,6 +103,7 @@ public:
     DevicesApi& devicesApi();
     VpnDevicesApi& vpnDevicesApi();
     SupportApi& supportApi();
+    AdminApi& adminApi();
     Router* router();
     QmlMessageHost* messageHost();
     QmlDialogHost* dialogHost();

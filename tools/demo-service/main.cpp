@@ -48,10 +48,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption cooldownOption(
         QStringLiteral("cooldown"), QStringLiteral("Pause before a new e-mail code may be requested."),
         QStringLiteral("SECONDS"), QStringLiteral("60"));
-    parser.addOptions({portOption, hostOption, ttlOption, cooldownOption});
+    const QCommandLineOption clientsOption(
+        QStringLiteral("extra-clients"), QStringLiteral("Generated clients in the demo data (default 300)."),
+        QStringLiteral("N"), QStringLiteral("300"));
+    parser.addOptions({portOption, hostOption, ttlOption, cooldownOption, clientsOption});
     parser.process(app);
 
-    bool portOk = false, ttlOk = false, cooldownOk = false;
+    bool portOk = false, ttlOk = false, cooldownOk = false, clientsOk = false;
+    const int clients = parser.value(clientsOption).toInt(&clientsOk);
+    if (!clientsOk || clients < 0 || clients > 1000000) {
+        std::fprintf(stderr, "invalid --extra-clients value\n");
+        return 2;
+    }
     const uint port = parser.value(portOption).toUInt(&portOk);
     const int ttl = parser.value(ttlOption).toInt(&ttlOk);
     const int cooldown = parser.value(cooldownOption).toInt(&cooldownOk);
@@ -76,6 +84,16 @@ int main(int argc, char* argv[]) {
     });
 
     zorvan::demo::DemoService service;
+    // Administrators from the environment, as the real service reads them: comma-separated e-mail
+    // addresses or Telegram IDs.
+    const QString envAdmins = qEnvironmentVariable("ZORVAN_DEMO_ADMINS");
+    if (!envAdmins.trimmed().isEmpty()) {
+        QStringList entries;
+        for (const QString& entry : envAdmins.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            entries.append(entry.trimmed().toLower());
+        service.setEnvironmentAdmins(entries);
+    }
+    service.setGeneratedClients(clients);
     service.setAccessTokenTtl(ttl);
     service.setEmailCodeCooldown(cooldown);
     if (!service.listen(quint16(port), host)) {

@@ -41,6 +41,39 @@ public:
     // A key that must be a string or null when present, but whose value is not kept.
     void checkText(const char* key) const;
 
+    // A number as floating point (integers widened); nullopt for absent/null; another type throws.
+    std::optional<double> optNumber(const char* key) const;
+    double number(const char* key, double fallback) const;
+
+    // Lenient forms for nested parts that may be missing or malformed as a whole:
+    // the object under `key`, or an empty object for absent, null or any other type (never throws);
+    static const Json& emptyObject();
+    const Json& objectOrEmpty(const char* key) const;
+    // the object under `key`, or nullptr for absent, null or any other type (never throws);
+    const Json* objectOrNull(const char* key) const;
+    // the array under `key`, or nullptr for absent, null or any other type (never throws).
+    const Json* arrayOrNull(const char* key) const;
+    // The array under `key` without copying it; absent, null or another type throws.
+    const Json& requiredArrayRef(const char* key) const;
+
+    // The ordinary text form of any value: a string unchanged, a number as written (299, 149.5,
+    // 299.0), anything else as its JSON text; nullopt for absent/null.
+    std::optional<QString> optTextForm(const char* key) const;
+
+    // Builds a record from each object element of `array`, in order; other elements are skipped.
+    // A null pointer gives an empty list.
+    template <class Record> static QList<Record> objectRecords(const Json* array) {
+        QList<Record> records;
+        if (!array)
+            return records;
+        records.reserve(qsizetype(array->size()));
+        for (const Json& element : *array) {
+            if (element.is_object())
+                records.append(Record::fromJson(element));
+        }
+        return records;
+    }
+
     const Json& raw() const { return m_value; }
 
     // Number (integer or floating) cut toward zero; throws ParseError for other types.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ClientPayment.h"
 #include "JsonUtil.h"
 #include "LoginSession.h"
 #include "SubscriptionState.h"
 #include "SupportTicket.h"
+#include "TrafficState.h"
 #include "VpnDevice.h"
 
 #include <QDateTime>
@@ -37,6 +39,12 @@ struct Account {
     std::vector<SupportTicket> tickets;
     std::optional<int> deviceLimitNotice;
     bool manualUrlsEmpty = false; // control switch: connection data without VLESS links
+
+    // What the administration panel sees besides the above.
+    QString notes; // service metadata, key=value lines
+    std::vector<ClientPayment> payments;
+    TrafficState traffic;
+    bool generated = false; // one of the many seeded extra clients (no start-up codes for them)
 
     LoginSession* session(int sessionId) {
         for (LoginSession& s : sessions) {

@@ -119,8 +119,9 @@ HttpResponse AuthHandlers::signIn(Account& account, const Json& body, const QDat
                 {"refresh_token", toStd(pair.refreshToken)},
                 {"token_type", "bearer"},
                 {"expires_in", m_deps.auth.accessTtlSeconds}};
-    return HttpResponse::ok(Json{
-        {"tokens", std::move(tokens)}, {"client", account.toClientJson(now)}, {"is_admin", account.isAdmin}});
+    return HttpResponse::ok(Json{{"tokens", std::move(tokens)},
+                                 {"client", account.toClientJson(now)},
+                                 {"is_admin", m_deps.store.isAdmin(account)}});
 }
 
 HttpResponse AuthHandlers::refresh(RequestContext& ctx) {

@@ -71,6 +71,7 @@ void ControlHandlers::registerRoutes(Router& router) {
                                        "POST /_demo/manual-urls-empty",
                                        "POST /_demo/device-limit-notice",
                                        "POST /_demo/support-reply-delay",
+                                       "POST /_demo/generated-clients",
                                        "POST /_demo/reset"}}});
     });
     router.add("POST", QStringLiteral("/_demo/fail"), A::Public,
@@ -184,6 +185,17 @@ void ControlHandlers::registerRoutes(Router& router) {
                    if (auto err = RequestContext::integer(body, "ms", ms))
                        return err;
                    m_service.setSupportReplyDelay(int(ms));
+                   return std::nullopt;
+               }));
+    router.add("POST", QStringLiteral("/_demo/generated-clients"), A::Public,
+               withBody([this](const Json& body) -> std::optional<HttpResponse> {
+                   qint64 count = 0;
+                   if (auto err = RequestContext::integer(body, "count", count))
+                       return err;
+                   if (count < 0 || count > 1000000)
+                       return HttpResponse::validation(QStringLiteral("count"),
+                                                       QStringLiteral("0 to 1000000"));
+                   m_service.setGeneratedClients(int(count));
                    return std::nullopt;
                }));
     router.add("POST", QStringLiteral("/_demo/reset"), A::Public, withBody([this](const Json&) {

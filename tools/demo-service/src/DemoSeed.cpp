@@ -10,11 +10,6 @@ QDateTime daysAgo(const QDateTime& now, int days, int hours = 0) {
     return now.addDays(-days).addSecs(-hours * 3600);
 }
 
-// Whole minutes read better in the demo.
-QDateTime roundedToMinute(const QDateTime& t) {
-    return QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch() / 60 * 60, Qt::UTC);
-}
-
 LoginSession session(int id, const QString& uid, const QString& platform, const QString& name,
                      const QString& app, const QString& os, const QDateTime& created,
                      const QDateTime& lastSeen, bool revoked = false) {
@@ -149,7 +144,7 @@ void seedAdmin(Account& a, const QDateTime& now) {
 } // namespace
 
 void DemoSeed::populate(DemoStore& store, const QDateTime& nowExact) {
-    const QDateTime now = roundedToMinute(nowExact);
+    const QDateTime now = DemoSeed::roundedToMinute(nowExact);
     seedAdmin(store.accounts()[kAdminId], now);
     seedClient(store.accounts()[kClientId], now);
 }

@@ -13,6 +13,10 @@ public:
     static constexpr qint64 kAdminId = 1;
 
     static void populate(DemoStore& store, const QDateTime& now);
+    // Whole minutes read better in the demo.
+    static QDateTime roundedToMinute(const QDateTime& t) {
+        return QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch() / 60 * 60, Qt::UTC);
+    }
 };
 
 } // namespace zorvan::demo

@@ -1,5 +1,6 @@
 #include "DemoService.h"
 
+#include "AdminHandlers.h"
 #include "AuthHandlers.h"
 #include "ControlHandlers.h"
 #include "HttpConnection.h"
@@ -43,6 +44,7 @@ DemoService::DemoService(QObject* parent) : QObject(parent), m_server(new HttpSe
     m_handlers.push_back(mount<PaymentPages>(m_router, deps));
     m_handlers.push_back(mount<VpnDeviceHandlers>(m_router, deps));
     m_handlers.push_back(mount<SupportHandlers>(m_router, deps));
+    m_handlers.push_back(mount<AdminHandlers>(m_router, deps));
     auto control = std::make_shared<ControlHandlers>(*this);
     control->registerRoutes(m_controlRouter);
     m_handlers.push_back(control);
@@ -283,8 +285,10 @@ QString DemoService::issueTelegramCode(qint64 clientId) {
 }
 
 void DemoService::issueStartupCodes() {
-    for (const auto& [id, account] : m_store.accounts())
-        issueTelegramCode(id);
+    for (const auto& [id, account] : m_store.accounts()) {
+        if (!account.generated)
+            issueTelegramCode(id);
+    }
 }
 
 TokenPair DemoService::signIn(qint64 clientId, const QString& deviceUid) {
@@ -386,6 +390,14 @@ void DemoService::setDeviceLimitNotice(qint64 clientId, std::optional<int> notic
 
 void DemoService::setSupportReplyDelay(int ms) {
     m_store.supportReplyDelayMs = std::max(0, ms);
+}
+
+void DemoService::setGeneratedClients(int count) {
+    m_store.setGeneratedClientCount(count);
+}
+
+void DemoService::setEnvironmentAdmins(const QStringList& entries) {
+    m_store.envAdmins = entries;
 }
 
 void DemoService::reset() {

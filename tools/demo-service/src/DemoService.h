@@ -12,6 +12,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -133,6 +134,12 @@ public:
     void setDeviceLimitNotice(qint64 clientId, std::optional<int> noticeId);
     // Delay of the canned support answer after a client message (default 8000 ms).
     void setSupportReplyDelay(int ms);
+    // How many generated clients the seeded data holds (300 by default): more are added at once, and
+    // reset() keeps the number.
+    void setGeneratedClients(int count);
+    // Administrators from the service's environment (e-mail addresses or Telegram IDs); default
+    // admin@zorvan.example. Kept across reset().
+    void setEnvironmentAdmins(const QStringList& entries);
     // Back to the seeded data; drops tokens, codes, orders, rules and the request log. Tunables
     // (token lifetime, cooldown, delays) stay.
     void reset();

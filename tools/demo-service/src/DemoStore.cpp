@@ -1,8 +1,11 @@
 #include "DemoStore.h"
 
+#include "AdminSeed.h"
 #include "DemoSeed.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace zorvan::demo {
 
@@ -13,7 +16,8 @@ const QString kCannedReply = QStringLiteral(
     "пожалуйста, время подключения и выбранную локацию.");
 }
 
-DemoStore::DemoStore() {
+DemoStore::DemoStore() : m_generatedClients(AdminSeed::kDefaultGeneratedClients) {
+    envAdmins = {QStringLiteral("admin@zorvan.example")};
     reset();
 }
 
@@ -23,7 +27,53 @@ void DemoStore::reset() {
     m_nextId = 1000;
     m_nextOrder = 10001;
     m_nextClientId = 100;
-    DemoSeed::populate(*this, QDateTime::currentDateTimeUtc());
+    m_admins.clear();
+    m_audit.clear();
+    m_nextAdminId = 1;
+    m_nextAuditId = 1;
+    const QDateTime now = DemoSeed::roundedToMinute(QDateTime::currentDateTimeUtc());
+    DemoSeed::populate(*this, now);
+    AdminSeed::populate(*this, now);
+    AdminSeed::generateClients(*this, AdminSeed::kFirstGeneratedId, m_generatedClients, now);
+}
+
+void DemoStore::setGeneratedClientCount(int count) {
+    const int extra = count - m_generatedClients;
+    if (extra > 0)
+        addGeneratedClients(extra, QDateTime::currentDateTimeUtc());
+    m_generatedClients = std::max(0, count);
+}
+
+void DemoStore::addGeneratedClients(int count, const QDateTime& now) {
+    qint64 firstId = AdminSeed::kFirstGeneratedId;
+    while (m_accounts.count(firstId))
+        ++firstId;
+    AdminSeed::generateClients(*this, firstId, count, now);
+}
+
+bool DemoStore::isAdmin(const Account& account) const {
+    if (account.isAdmin)
+        return true;
+    auto named = [&](const QString& email, const QString& telegramId) {
+        return (!email.isEmpty() && email.compare(account.email, Qt::CaseInsensitive) == 0) ||
+               (!telegramId.isEmpty() && telegramId == account.telegramId);
+    };
+    for (const QString& entry : envAdmins) {
+        if (named(entry.contains(QLatin1Char('@')) ? entry : QString(),
+                  entry.contains(QLatin1Char('@')) ? QString() : entry))
+            return true;
+    }
+    for (const AdminRecord& admin : m_admins) {
+        if (named(admin.email, admin.telegramId))
+            return true;
+    }
+    return false;
+}
+
+void DemoStore::recordAudit(const Account& admin, const QString& action, std::optional<qint64> target,
+                            const QString& details, const QDateTime& now) {
+    const QString who = admin.email.isEmpty() ? QStringLiteral("tg:") + admin.telegramId : admin.email;
+    m_audit.push_back({m_nextAuditId++, who, action, target, details, now});
 }
 
 Account* DemoStore::account(qint64 clientId) {
@@ -40,6 +90,8 @@ Account* DemoStore::accountByEmail(const QString& email) {
 }
 
 Account& DemoStore::createAccountForEmail(const QString& email, const QDateTime& now) {
+    while (m_accounts.count(m_nextClientId))
+        ++m_nextClientId;
     const qint64 id = m_nextClientId++;
     Account& a = m_accounts[id];
     a.id = id;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Account.h"
+#include "AdminRecord.h"
+#include "AuditEntry.h"
 #include "PaymentOrder.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <QStringList>
+
 #include <map>
+#include <vector>
 
 namespace zorvan::demo {
 
@@ -37,6 +42,21 @@ public:
     // Schedules the canned support answer for a ticket that just got a client message.
     void scheduleSupportReply(SupportTicket& ticket, const QDateTime& now) const;
 
+    // --- administration
+    // Administrators set in the service's environment: e-mail addresses or Telegram IDs.
+    QStringList envAdmins;
+    std::vector<AdminRecord>& admins() { return m_admins; }
+    std::vector<AuditEntry>& audit() { return m_audit; }
+    int nextAdminId() { return m_nextAdminId++; }
+    // The account is an administrator: marked as one, or named by an environment or stored entry.
+    bool isAdmin(const Account& account) const;
+    void recordAudit(const Account& admin, const QString& action, std::optional<qint64> target,
+                     const QString& details, const QDateTime& now);
+    // Adds `count` believable clients after the seeded ones (the seeding of reset() is unchanged).
+    void addGeneratedClients(int count, const QDateTime& now);
+    // Seeded extra clients that reset() brings back (set before or after construction).
+    void setGeneratedClientCount(int count);
+
     int provisioningDelayMs = 3000;
     int supportReplyDelayMs = 8000;
 
@@ -46,6 +66,11 @@ private:
     int m_nextId = 1000;
     int m_nextOrder = 10001;
     qint64 m_nextClientId = 100;
+    std::vector<AdminRecord> m_admins;
+    std::vector<AuditEntry> m_audit;
+    int m_nextAdminId = 1;
+    int m_nextAuditId = 1;
+    int m_generatedClients;
 };
 
 } // namespace zorvan::demo

@@ -6,9 +6,9 @@
 namespace zorvan::demo {
 
 void ProfileHandlers::registerRoutes(Router& router) {
-    router.add("GET", QStringLiteral("/me"), Router::Access::Bearer, [](RequestContext& ctx) {
-        return HttpResponse::ok(
-            Json{{"client", ctx.account->toClientJson(ctx.now)}, {"is_admin", ctx.account->isAdmin}});
+    router.add("GET", QStringLiteral("/me"), Router::Access::Bearer, [this](RequestContext& ctx) {
+        return HttpResponse::ok(Json{{"client", ctx.account->toClientJson(ctx.now)},
+                                     {"is_admin", m_deps.store.isAdmin(*ctx.account)}});
     });
     router.add("PATCH", QStringLiteral("/me/profile"), Router::Access::Bearer,
                [this](RequestContext& c) { return updateProfile(c); });

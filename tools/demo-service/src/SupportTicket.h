@@ -24,6 +24,7 @@ struct SupportTicket {
     QDateTime createdAt;
     std::vector<Message> messages;
     QDateTime replyDueAt;
+    QDateTime closedAt;
 
     QDateTime lastMessageAt() const { return messages.empty() ? createdAt : messages.back().createdAt; }
 
