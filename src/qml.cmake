@@ -75,6 +75,7 @@ zorvan_add_qml_area(features/split_tunnel/presentation)  # Zorvan.SplitTunnel: s
 zorvan_add_qml_area(features/subscription/presentation)  # Zorvan.Subscription: subscription and payment
 zorvan_add_qml_area(features/devices/presentation)       # Zorvan.Devices: VPN devices
 zorvan_add_qml_area(features/sessions/presentation)      # Zorvan.Sessions: login sessions
+zorvan_add_qml_area(features/admin/presentation)         # Zorvan.Admin: administration panel
 zorvan_add_qml_area(app)                       # Zorvan.App: root, router, shell, splash
 
 # zorvan_qml: every module with its plugin, and ZorvanQmlPlugins.h that imports the static plugins.

@@ -82,6 +82,7 @@ public:
     void pushPath(const QString& location) override { push(location); }
     // Finishes when the pushed page leaves the stack (popped, or replaced by a go).
     QFuture<void> push(const QString& location);
+    QFuture<void> pushAndWait(const QString& location) override { return push(location); }
     void pop() override;
     void pushPage(const QUrl& page, const QVariantMap& properties) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -25,6 +26,12 @@ public:
 
     Q_INVOKABLE virtual void go(const QString& location) = 0;
     Q_INVOKABLE virtual void pushPath(const QString& location) = 0;
+    // Pushes a path and finishes when that page has left the stack again. A navigator without a stack
+    // of its own pushes and finishes at once.
+    virtual QFuture<void> pushAndWait(const QString& location) {
+        pushPath(location);
+        return QtFuture::makeReadyFuture();
+    }
     Q_INVOKABLE virtual void pop() = 0;
     // Puts a page that has no route of its own on top (the location stays), built from `page` with the
     // given initial properties.

@@ -9,6 +9,8 @@ T.Button {
 
     property bool busy: false
     property string iconName
+    // The colour of text, icon and press overlay (the error colour for a destructive action).
+    property color accentColor: Theme.primary
 
     implicitWidth: Math.max(64, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: Theme.buttonHeight
@@ -60,7 +62,7 @@ T.Button {
                 id: label
                 text: control.text
                 font: control.font
-                color: control.enabled ? Theme.primary : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                color: control.enabled ? control.accentColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -75,7 +77,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: Theme.primary
+            color: control.accentColor
             opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
         }
         FocusRing {

@@ -1,0 +1,313 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorvan.Widgets
+import Zorvan.Admin
+
+// One client of the service: account, subscription with the three actions, devices, payments and
+// notes. Every text and rule comes from AdminClientDetailsState.
+ZorvanPage {
+    id: page
+
+    required property ServiceHandle adminApi
+    required property real clientId
+
+    objectName: "adminClientDetailsScreen"
+    title: screen.title
+    refreshable: true
+    onRefreshRequested: screen.load()
+
+    actions: [
+        ZorvanIconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            tooltip: "Обновить"
+            iconColor: Theme.onSurface
+            enabled: !screen.loading
+            onClicked: page.refreshRequested()
+        }
+    ]
+
+    AdminClientDetailsState {
+        id: screen
+        adminApi: page.adminApi
+        clientId: page.clientId
+        platform: AppPlatform
+    }
+
+    ProgressCircle {
+        objectName: "pageProgress"
+        anchors.centerIn: parent
+        visible: screen.look === AdminClientDetailsState.Progress
+    }
+
+    ColumnLayout {
+        objectName: "pageError"
+        anchors.centerIn: parent
+        width: Math.min(420, parent.width - 48)
+        visible: screen.look === AdminClientDetailsState.Error
+        spacing: 14
+
+        ZorvanLabel {
+            objectName: "pageErrorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.errorText
+        }
+        ZorvanButton {
+            objectName: "retryButton"
+            text: "Повторить"
+            onClicked: screen.load()
+        }
+    }
+
+    ZorvanRefreshColumn {
+        objectName: "clientContent"
+        visible: screen.look === AdminClientDetailsState.Content
+        maxContentWidth: 760
+        onPulled: page.refreshRequested()
+
+        ZorvanCard {
+            objectName: "accountCard"
+            padding: 18
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 10
+
+                StatusBadge {
+                    objectName: "accountBadge"
+                    label: screen.accountBadgeLabel
+                    positive: screen.accountBadgePositive
+                }
+                StatusBadge {
+                    objectName: "paidBadge"
+                    label: screen.paidBadgeLabel
+                    positive: screen.paidBadgePositive
+                }
+            }
+            Item {
+                implicitHeight: 16
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 10
+
+                ZorvanInfoRow {
+                    objectName: "nameRow"
+                    labelWidth: 110
+                    label: "Имя"
+                    value: screen.nameText
+                }
+                ZorvanInfoRow {
+                    objectName: "emailRow"
+                    labelWidth: 110
+                    label: "Email"
+                    value: screen.emailText
+                }
+                ZorvanInfoRow {
+                    objectName: "telegramRow"
+                    labelWidth: 110
+                    label: "Telegram ID"
+                    value: screen.telegramText
+                }
+                ZorvanInfoRow {
+                    objectName: "statusRow"
+                    labelWidth: 110
+                    label: "Статус"
+                    value: screen.statusText
+                }
+                ZorvanInfoRow {
+                    objectName: "createdRow"
+                    labelWidth: 110
+                    label: "Создан"
+                    value: screen.createdText
+                }
+            }
+        }
+
+        Item {
+            implicitHeight: 28
+        }
+        ZorvanSectionTitle {
+            title: "Подписка"
+            subtitle: "Текущий тариф и срок действия доступа."
+        }
+        Item {
+            implicitHeight: 14
+        }
+        ZorvanCard {
+            objectName: "subscriptionCard"
+            padding: 18
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 10
+
+                ZorvanInfoRow {
+                    objectName: "planRow"
+                    labelWidth: 110
+                    label: "План"
+                    value: screen.planText
+                }
+                ZorvanInfoRow {
+                    objectName: "paidUntilRow"
+                    labelWidth: 110
+                    label: "Доступ до"
+                    value: screen.paidUntilText
+                }
+                ZorvanInfoRow {
+                    objectName: "daysLeftRow"
+                    labelWidth: 110
+                    label: "Осталось дней"
+                    value: screen.daysLeftText
+                }
+                ZorvanInfoRow {
+                    objectName: "maxDevicesRow"
+                    labelWidth: 110
+                    label: "Устройства"
+                    value: screen.maxDevicesText
+                }
+            }
+            Item {
+                implicitHeight: 18
+            }
+            Flow {
+                id: actionRow
+                Layout.fillWidth: true
+                spacing: 10
+                readonly property real buttonWidth: width >= 560 ? (width - 2 * spacing) / 3 : width
+
+                ZorvanButton {
+                    objectName: "grantDaysButton"
+                    width: actionRow.buttonWidth
+                    iconName: "add_circle_outline"
+                    text: "Выдать дни"
+                    enabled: screen.actionsEnabled
+                    onClicked: screen.grantDays()
+                }
+                ZorvanOutlinedButton {
+                    objectName: "maxDevicesButton"
+                    width: actionRow.buttonWidth
+                    iconName: "devices"
+                    text: "Лимит устройств"
+                    enabled: screen.actionsEnabled
+                    onClicked: screen.setMaxDevices()
+                }
+                ZorvanOutlinedButton {
+                    objectName: "deactivateButton"
+                    width: actionRow.buttonWidth
+                    iconName: "block"
+                    text: "Отключить доступ"
+                    accentColor: Theme.error
+                    enabled: screen.deactivateEnabled
+                    onClicked: screen.deactivate()
+                }
+            }
+        }
+
+        Item {
+            implicitHeight: 28
+        }
+        ZorvanSectionTitle {
+            title: "Устройства"
+            subtitle: "Устройства, с которых клиент входил в приложение."
+        }
+        Item {
+            implicitHeight: 14
+        }
+        ZorvanCard {
+            objectName: "devicesCard"
+            padding: 10
+
+            ZorvanLabel {
+                objectName: "noDevicesText"
+                Layout.fillWidth: true
+                Layout.margins: 8
+                visible: screen.devices.count === 0
+                text: "Устройств пока нет"
+                color: Theme.onSurfaceVariant
+            }
+            Repeater {
+                model: screen.devices
+
+                AdminListEntry {
+                    required iconName
+                    required title
+                    required subtitle
+                    required badgeLabel
+                    required badgePositive
+                    objectName: "deviceEntry"
+                    Layout.fillWidth: true
+                    compact: true
+                }
+            }
+        }
+
+        Item {
+            implicitHeight: 28
+        }
+        ZorvanSectionTitle {
+            title: "Платежи"
+            subtitle: "Последние платежи клиента через YooKassa."
+        }
+        Item {
+            implicitHeight: 14
+        }
+        ZorvanCard {
+            objectName: "paymentsCard"
+            padding: 10
+
+            ZorvanLabel {
+                objectName: "noPaymentsText"
+                Layout.fillWidth: true
+                Layout.margins: 8
+                visible: screen.payments.count === 0
+                text: "Платежей пока нет"
+                color: Theme.onSurfaceVariant
+            }
+            Repeater {
+                model: screen.payments
+
+                AdminListEntry {
+                    required iconName
+                    required title
+                    required subtitle
+                    required badgeLabel
+                    required badgePositive
+                    objectName: "paymentEntry"
+                    Layout.fillWidth: true
+                    compact: true
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "notesSection"
+            visible: screen.showNotes
+            Layout.fillWidth: true
+            spacing: 0
+
+            Item {
+                implicitHeight: 28
+            }
+            ZorvanSectionTitle {
+                title: "Заметки"
+                subtitle: "Служебные метаданные аккаунта (key=value)."
+            }
+            Item {
+                implicitHeight: 14
+            }
+            ZorvanCard {
+                objectName: "notesCard"
+                padding: 18
+
+                ZorvanSelectableText {
+                    objectName: "notesText"
+                    Layout.fillWidth: true
+                    text: screen.notesText
+                    font.family: "monospace"
+                }
+            }
+        }
+    }
+}
