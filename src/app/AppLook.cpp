@@ -1,5 +1,7 @@
 #include "AppLook.h"
 
+#include "shared/widgets/AccessibleItem.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -25,6 +27,8 @@ void AppLook::apply() {
     font.setFamilies({QStringLiteral("Roboto"), QStringLiteral("Noto Sans")});
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
+
+    AccessibleItem::install();
 }
 
 } // namespace zorvan

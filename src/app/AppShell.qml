@@ -40,9 +40,11 @@ Item {
                 Image {
                     objectName: "railLogo"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    source: "images/qt-logo.png"
+                    // The app's own mark (its icon), 28 high; the 64-pixel rendering stays sharp at 2x.
+                    source: "images/app-icon-64.png"
                     height: 28
-                    width: implicitHeight > 0 ? Math.round(28 * implicitWidth / implicitHeight) : 28
+                    width: 28
+                    sourceSize: Qt.size(64, 64)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true
@@ -64,8 +66,9 @@ Item {
                     required property var model
                     objectName: "railItem" + index
                     anchors.horizontalCenter: parent.horizontalCenter
-                    iconName: model.icon
-                    selectedIconName: model.selectedIcon
+                    iconPath: model.icon
+                    selectedIconPath: model.selectedIcon
+                    selectedCutoutPath: model.selectedCutout
                     label: model.label
                     selected: index === shellState.currentIndex
                     onClicked: shellState._onDestinationSelected(index)
@@ -116,8 +119,9 @@ Item {
                     objectName: "barItem" + index
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    iconName: model.icon
-                    selectedIconName: model.selectedIcon
+                    iconPath: model.icon
+                    selectedIconPath: model.selectedIcon
+                    selectedCutoutPath: model.selectedCutout
                     label: model.label
                     selected: index === shellState.currentIndex
                     indicatorColor: Theme.navigationIndicator

@@ -46,13 +46,17 @@ int AppShellState::_currentIndex(const QString& path) {
 }
 
 void AppShellState::_onDestinationSelected(int index) {
+    selectDestination(m_navigator, index);
+}
+
+void AppShellState::selectDestination(Navigator* navigator, int index) {
     const auto& destinations = ShellDestinationModel::destinations();
-    if (!m_navigator || index < 0 || index >= destinations.size())
+    if (!navigator || index < 0 || index >= destinations.size())
         return;
     const QString& path = destinations[index].path;
-    if (m_navigator->currentPath() == path)
+    if (navigator->currentPath() == path)
         return;
-    m_navigator->go(path);
+    navigator->go(path);
 }
 
 } // namespace zorvan

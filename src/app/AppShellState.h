@@ -35,6 +35,7 @@ public:
 
     // Goes to the destination's path unless it is the path shown already.
     Q_INVOKABLE void _onDestinationSelected(int index);
+    static void selectDestination(Navigator* navigator, int index);
 
 signals:
     void navigatorChanged();

@@ -60,6 +60,13 @@ ApplicationWindow {
         host: AppServices.dialogHost
     }
 
+    KeyboardShortcuts {
+        id: shortcuts
+        objectName: "keyboardShortcuts"
+        view: routerView
+        dialogs: AppServices.dialogHost
+    }
+
     Shortcut {
         sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
@@ -67,8 +74,49 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequence: "Escape"
-        enabled: AppServices.router.canPop && !AppServices.dialogHost.open
-        onActivated: AppServices.router.pop()
+        sequences: ["Escape", "Alt+Left"]
+        enabled: shortcuts.canGoBack
+        onActivated: shortcuts.back()
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+?", "F1"]
+        onActivated: shortcuts.showHelp()
+    }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        enabled: shortcuts.canRefresh
+        onActivated: shortcuts.refresh()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+1"
+        enabled: shortcuts.canSelectDestination
+        onActivated: shortcuts.selectDestination(0)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+2"
+        enabled: shortcuts.canSelectDestination
+        onActivated: shortcuts.selectDestination(1)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+3"
+        enabled: shortcuts.canSelectDestination
+        onActivated: shortcuts.selectDestination(2)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+4"
+        enabled: shortcuts.canSelectDestination
+        onActivated: shortcuts.selectDestination(3)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+5"
+        enabled: shortcuts.canSelectDestination
+        onActivated: shortcuts.selectDestination(4)
     }
 }

@@ -7,8 +7,9 @@ import Zorvan.App
 T.AbstractButton {
     id: control
 
-    property string iconName
-    property string selectedIconName
+    property string iconPath
+    property string selectedIconPath
+    property string selectedCutoutPath
     property string label
     property bool selected: false
     property color indicatorColor: Theme.secondaryContainer
@@ -21,6 +22,7 @@ T.AbstractButton {
     hoverEnabled: true
 
     Accessible.role: Accessible.PageTab
+    AccessibleState.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selected: selected
     Accessible.onPressAction: control.clicked()
@@ -52,10 +54,15 @@ T.AbstractButton {
                 visible: control.visualFocus
                 radius: 19
             }
-            Icon {
+            NavigationIcon {
+                objectName: "navigationIcon"
                 anchors.centerIn: parent
-                name: control.selected ? control.selectedIconName : control.iconName
+                outlinePath: control.iconPath
+                filledPath: control.selectedIconPath
+                cutoutPath: control.selectedCutoutPath
+                filled: control.selected
                 color: control.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                cutoutColor: control.indicatorColor
             }
         }
         Text {

@@ -11,13 +11,17 @@ class ShellDestinationModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppShellState")
 public:
+    // The icon is drawn from SVG path data on a 24 x 24 grid (the icon font has no outline forms):
+    // the outline form strokes `icon`; the filled form fills `selectedIcon` (even-odd) and strokes
+    // `selectedCutout` over it in the indicator's colour.
     struct Destination {
         QString path;
         QString label;
-        QString icon;         // Material Icons ligature, not selected
-        QString selectedIcon; // ... and selected
+        QString icon;
+        QString selectedIcon;
+        QString selectedCutout;
     };
-    enum Role { PathRole = Qt::UserRole + 1, LabelRole, IconRole, SelectedIconRole };
+    enum Role { PathRole = Qt::UserRole + 1, LabelRole, IconRole, SelectedIconRole, SelectedCutoutRole };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;

@@ -3,12 +3,17 @@
 #include "app/RouteProbe.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
+#include "app/SingleInstance.h"
+#include "app/WindowGeometry.h"
 #include "core/api/ApiBaseUrl.h"
+
+#include "BuildConfig.h"
 
 #include "ZorvanQmlPlugins.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -39,13 +44,28 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zorvan"));
     QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
+    const QString appId = QString::fromLatin1(zorvan::build::appId);
+    // The shell matches the window to its desktop entry and icon by this name.
+    QGuiApplication::setDesktopFileName(appId);
 
     const QStringList arguments = QGuiApplication::arguments();
+    const QString exitOnRoute = optionValue(arguments, QStringLiteral("--exit-on-route"));
     const zorvan::ApiBaseUrl::Result baseUrl = zorvan::ApiBaseUrl::fromProcess(arguments);
     if (!baseUrl.isValid()) {
         std::fprintf(stderr, "%s\n", qPrintable(baseUrl.error));
         return 2;
     }
+
+    // A second start brings the running window forward and ends. A measuring or smoke-test run
+    // (--exit-on-route) stays out of it.
+    zorvan::SingleInstance instance(appId);
+    if (exitOnRoute.isEmpty() && instance.start() == zorvan::SingleInstance::Role::Second)
+        return 0;
+
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/qt/qml/Zorvan/App/images/app-icon-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
 
     zorvan::AppLook::apply();
     zorvan::AppServices::configure({.apiBaseUrl = baseUrl.url});
@@ -57,20 +77,31 @@ int main(int argc, char* argv[]) {
     if (engine.rootObjects().isEmpty())
         return 1;
 
-    // The window appears once the stored sign-in has been checked, or after a short grace period when
-    // the check takes longer: a quick check then never flashes the splash page.
+    // The window comes back at its last size and place. It appears once the stored sign-in has been
+    // checked, or after a short grace period when the check takes longer: a quick check then never
+    // flashes the splash page.
+    // A measuring run neither reads nor changes the saved place.
+    zorvan::WindowGeometry geometry(exitOnRoute.isEmpty() ? zorvan::WindowGeometry::defaultFilePath() : QString());
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        geometry.attach(window);
         zorvan::Router* router = zorvan::AppServices::instance()->router();
-        const auto showWhenSettled = [window, router] {
+        const auto showWhenSettled = [window, router, &geometry] {
             if (!window->isVisible() && router->currentPath() != QLatin1String("/splash"))
-                window->show();
+                geometry.show();
         };
         QObject::connect(router, &zorvan::Router::locationChanged, window, showWhenSettled);
-        QTimer::singleShot(splashGraceMs, window, [window] { window->show(); });
+        QTimer::singleShot(splashGraceMs, window, [window, &geometry] {
+            if (!window->isVisible())
+                geometry.show();
+        });
         showWhenSettled();
+        QObject::connect(&instance, &zorvan::SingleInstance::activated, window, [window, &geometry] {
+            if (!window->isVisible())
+                geometry.show();
+            zorvan::SingleInstance::bringForward(window);
+        });
     }
 
-    const QString exitOnRoute = optionValue(arguments, QStringLiteral("--exit-on-route"));
     if (!exitOnRoute.isEmpty()) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         auto* view = window ? window->findChild<zorvan::RouterView*>(QStringLiteral("routerView")) : nullptr;

@@ -158,13 +158,19 @@ private slots:
         Fixture f;
         f.service.setEmailCodeCooldown(60);
         QList<int> seen;
+        QStringList labelsWhileSending;
         QObject::connect(f.state.get(), &LoginScreenState::changed, [&] {
             if (seen.isEmpty() || seen.constLast() != f.state->secondsLeft())
                 seen << f.state->secondsLeft();
+            if (f.state->sendingEmailCode())
+                labelsWhileSending << f.state->codeButtonText();
         });
         f.state->setEmailCode("stale");
         f.requestCode();
         QVERIFY(f.state->codeSent());
+        // The button draws a progress circle while sending; its text stays, as its accessible name.
+        QVERIFY(!labelsWhileSending.isEmpty());
+        QCOMPARE(labelsWhileSending.constFirst(), QString("Получить код"));
         QCOMPARE(f.state->emailCode(), QString());
         QCOMPARE(f.messages.texts(), QStringList{"Код отправлен на почту"});
         QCOMPARE(f.state->secondsLeft(), 60);

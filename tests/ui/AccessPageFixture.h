@@ -10,6 +10,7 @@
 #include "ZorvanQmlPlugins.h"
 
 #include "core/json/Json.h"
+#include "shared/widgets/AccessibleItem.h"
 #include "shared/widgets/PlatformServices.h"
 
 #include <QColor>
@@ -86,6 +87,7 @@ inline bool shown(QQuickItem* item) {
 class AccessPageFixture {
 public:
     AccessPageFixture() {
+        AccessibleItem::install();
         // Without an application for the links, as on a desktop without Happ or Hiddify.
         opener.opens = false;
         useFakes(PlatformServices::instance());

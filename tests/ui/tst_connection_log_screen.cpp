@@ -7,6 +7,7 @@
 #include "features/logs/presentation/ConnectionLogScreenState.h"
 #include "shared/widgets/Theme.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace zorvan;
@@ -92,6 +93,9 @@ private slots:
         QCOMPARE(ui->page->property("title").toString(), QStringLiteral("Журнал подключения"));
         QVERIFY(!button("copyButton")->isEnabled());
         QVERIFY(!button("clearButton")->isEnabled());
+        // An assistive tool hears them as unavailable too.
+        QVERIFY(QAccessible::queryAccessibleInterface(button("copyButton"))->state().disabled);
+        QVERIFY(QAccessible::queryAccessibleInterface(button("clearButton"))->state().disabled);
         QVERIFY(button("testFailureButton")->isEnabled());
         QVERIFY(button("testRecoveryButton")->isEnabled());
         QCOMPARE(PageHarness::text(button("testFailureButton")), QStringLiteral("Тест сбоя"));

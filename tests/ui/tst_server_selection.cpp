@@ -3,6 +3,8 @@
 
 #include "features/access/presentation/ServerSelectionScreenState.h"
 
+#include <QAccessible>
+
 using namespace zorvan;
 using namespace zorvan::test;
 
@@ -117,6 +119,8 @@ private slots:
         QCOMPARE(textIn(2, QStringLiteral("serverSubtitle")), QStringLiteral("Локация"));
         QCOMPARE(textIn(2, QStringLiteral("selectButton")), QStringLiteral("Выбрать"));
         QVERIFY(!in(2, QStringLiteral("selectButton"))->isEnabled());
+        // An assistive tool hears it as unavailable too.
+        QVERIFY(QAccessible::queryAccessibleInterface(in(2, QStringLiteral("selectButton")))->state().disabled);
         QCOMPARE(textIn(2, QStringLiteral("detailsButton")), QStringLiteral("Детали"));
     }
 

@@ -12,6 +12,12 @@ FocusScope {
     focus: host.open
     onVisibleChanged: if (visible) box.forceActiveFocus()
 
+    // Tab stays inside the dialog; closing it gives the focus back to the control that opened it.
+    FocusTrap {
+        scope: box
+        active: root.host.open
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.32)

@@ -24,7 +24,9 @@ T.Button {
     font.weight: Font.Medium
 
     Accessible.role: Accessible.Button
+    // The name stays the label while the busy circle stands in for it.
     Accessible.name: text
+    AccessibleState.busy: busy
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

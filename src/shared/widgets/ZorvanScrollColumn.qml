@@ -16,6 +16,11 @@ ScrollView {
     contentWidth: availableWidth
     clip: true
 
+    // A control reached with Tab scrolls into view.
+    FocusScroll {
+        flickable: root.contentItem
+    }
+
     Item {
         implicitWidth: root.availableWidth
         implicitHeight: column.implicitHeight + 2 * root.margin

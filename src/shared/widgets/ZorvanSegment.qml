@@ -19,6 +19,7 @@ T.AbstractButton {
     hoverEnabled: true
 
     Accessible.role: Accessible.RadioButton
+    AccessibleState.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked

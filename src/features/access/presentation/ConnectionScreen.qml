@@ -9,6 +9,8 @@ ZorvanPage {
     id: page
     objectName: "connectionScreen"
     title: "Подключение"
+    refreshable: true
+    onRefreshRequested: screen.retry()
 
     property QtObject connectionController
 

@@ -26,7 +26,14 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
     onClosed: sheet.closeRequested()
+
+    // Tab stays inside the sheet; closing it gives the focus back to the control that opened it.
+    FocusTrap {
+        scope: sheet.contentItem.parent // the popup's own item
+        active: sheet.opened
+    }
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.32)

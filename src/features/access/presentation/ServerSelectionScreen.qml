@@ -9,6 +9,8 @@ ZorvanPage {
     id: page
     objectName: "serverSelectionScreen"
     title: "Локации"
+    refreshable: true
+    onRefreshRequested: screen.refresh()
 
     property QtObject connectionController
 

@@ -91,8 +91,7 @@ void LoginScreenState::setTelegramCode(const QString& text) {
 }
 
 QString LoginScreenState::codeButtonText() const {
-    if (m_sendingEmailCode)
-        return {};
+    // While sending, the button draws a progress circle instead; the text stays its accessible name.
     if (!m_codeSent)
         return QStringLiteral("Получить код");
     if (m_secondsLeft > 0)

@@ -26,6 +26,7 @@ ColumnLayout {
         Accessible.role: Accessible.Button
         Accessible.name: root.title
         Accessible.onPressAction: root.toggled()
+        AccessibleState.expanded: root.expanded
         Keys.onReturnPressed: root.toggled()
         Keys.onEnterPressed: root.toggled()
         Keys.onSpacePressed: root.toggled()

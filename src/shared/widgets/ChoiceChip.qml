@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // A choice chip: outlined when not selected; filled with the secondary container and a check mark
-// when selected. A tap emits `clicked` in both states.
+// when selected. A tap, Enter, Space and the accessibility press or toggle action emit `clicked`.
 T.AbstractButton {
     id: control
 
@@ -19,10 +19,12 @@ T.AbstractButton {
     font.weight: Font.Medium
 
     Accessible.role: Accessible.RadioButton
+    AccessibleState.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: control.clicked()
+    Accessible.onToggleAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Keys.onSpacePressed: control.clicked()

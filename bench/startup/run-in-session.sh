@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The start-up cases as a person on a desktop meets them, inside a private `dbus-run-session` with an
+# unlocked GNOME Keyring (started by scripts/bench):
+#   baseline  the empty ApplicationWindow
+#   login     the app to the first frame of "/login", nothing stored
+#   home      a returning user: a stored token pair, to the first frame of "/home" against the demo
+#             service on loopback
+# Prints one line per run: "<case> <ms to the first frame> <wall ms> <peak RSS KiB>".
+set -euo pipefail
+app=$1 baseline=$2 service=$3 runs=$4 work=$5
+
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    XDG_STATE_HOME=$work/state
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+
+# The login keyring, created and unlocked; the daemon never sees the display (it would wait on a
+# password dialog there).
+daemon_env=$(printf '%s' "bench-$RANDOM-$RANDOM" | env -u DISPLAY gnome-keyring-daemon --daemonize --unlock --components=secrets)
+while IFS= read -r line; do case "$line" in *=*) export "${line?}" ;; esac; done <<<"$daemon_env"
+for _ in $(seq 100); do
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+
+"$service" --port 0 --access-ttl 86400 >"$work/service.log" 2>&1 &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true' EXIT
+base_url=""
+for _ in $(seq 100); do
+    base_url=$(grep -m1 -o 'listening on http://127\.0\.0\.1:[0-9]*' "$work/service.log" | sed 's/^listening on //' || true)
+    [ -n "$base_url" ] && break
+    sleep 0.1
+done
+[ -n "$base_url" ] || { echo "bench: the demo service did not start" >&2; exit 1; }
+
+# A token pair of the demo client, through the Telegram code the service prints at start.
+code=$(sed -n 's/.*telegram code for client[^:]*: \([A-Z0-9]*\).*/\1/p' "$work/service.log" | head -n1)
+tokens=$(python3 - "$base_url" "$code" <<'PY'
+import json, sys, urllib.request
+base, code = sys.argv[1], sys.argv[2]
+request = urllib.request.Request(base + "/app/auth/login-by-code", method="POST",
+    data=json.dumps({"code": code, "device_uid": "bench-device", "platform": "linux"}).encode(),
+    headers={"Content-Type": "application/json"})
+answer = json.load(urllib.request.urlopen(request))["tokens"]
+print(json.dumps({"a": answer["access_token"], "r": answer["refresh_token"]}, separators=(",", ":")))
+PY
+)
+
+forget() { secret-tool clear server Zorvan user auth_tokens_v2 2>/dev/null || true; }
+remember() {
+    printf '%s' "$tokens" | secret-tool store --label="Zorvan/auth_tokens_v2" server Zorvan user auth_tokens_v2 type plaintext
+}
+
+# One run: "<ms to the first frame> <wall ms> <peak RSS KiB>".
+measure() {
+    local start end line shown
+    start=$(date +%s%N)
+    line=$(/usr/bin/time -f '%M' -o "$work/rss" "$@" 2>"$work/stderr" | head -n1)
+    end=$(date +%s%N)
+    [ -n "$line" ] || { echo "bench: the run printed nothing: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+    shown=$(sed -n 's/.* after \([0-9]*\) ms.*/\1/p' <<<"$line")
+    echo "$shown $(( (end - start) / 1000000 )) $(cat "$work/rss")"
+}
+
+one() {
+    local name=$1 prepare=$2
+    shift 2
+    $prepare
+    echo "$name $(measure "$@")"
+}
+
+login=("$app" --api-base-url "$base_url" --exit-on-route /login)
+home=("$app" --api-base-url "$base_url" --exit-on-route /home)
+# Warm the page cache once, then take the cases in turn, so that a change in the machine's load
+# touches each of them alike.
+"$baseline" >/dev/null 2>&1 || true
+forget && "${login[@]}" >/dev/null 2>&1 || true
+remember && "${home[@]}" >/dev/null 2>&1 || true
+for _ in $(seq "$runs"); do
+    one baseline true "$baseline"
+    one login forget "${login[@]}"
+    one home remember "${home[@]}"
+done

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace zorvan {
+
+// What QML's own Accessible attached type cannot express in Qt 6.4: whether an element opens and
+// closes (and is open now), whether it is busy, and a role that sticks (a Quick Control puts its own
+// role back over `Accessible.role` when accessibility turns on). `AccessibleItem` reports them.
+//     AccessibleState.expanded: section.expanded
+//     AccessibleState.role: Accessible.RadioButton
+class AccessibleState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("AccessibleState is an attached type")
+    QML_ATTACHED(AccessibleState)
+    Q_PROPERTY(bool expandable READ expandable WRITE setExpandable NOTIFY changed)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY changed)
+    // A QAccessible::Role; -1 leaves the item's own.
+    Q_PROPERTY(int role READ role WRITE setRole NOTIFY changed)
+public:
+    using QObject::QObject;
+
+    static AccessibleState* qmlAttachedProperties(QObject* object) { return new AccessibleState(object); }
+    // The attached object of `item`, or null when QML never set one.
+    static AccessibleState* of(const QObject* item);
+
+    // Setting `expanded` makes the element expandable.
+    bool expandable() const { return m_expandable; }
+    void setExpandable(bool value);
+    bool expanded() const { return m_expanded; }
+    void setExpanded(bool value);
+    bool busy() const { return m_busy; }
+    void setBusy(bool value);
+    int role() const { return m_role; }
+    void setRole(int role);
+
+signals:
+    void changed();
+
+private:
+    void _announce(bool expansion, bool busy);
+
+    bool m_expandable = false;
+    bool m_expanded = false;
+    bool m_busy = false;
+    int m_role = -1;
+};
+
+} // namespace zorvan
