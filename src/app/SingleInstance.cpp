@@ -46,20 +46,20 @@ QString SingleInstance::objectPath(const QString& appId) {
 SingleInstance::Role SingleInstance::start(QDBusConnection bus) {
     m_bus = bus;
     if (!m_bus.isConnected() || !m_bus.interface()) {
-        qCDebug(lcInstance) << "no session bus: running on its own";
+        qCDebug(lcInstance).noquote() << "no session bus: running on its own";
         return Role::Alone;
     }
     // The object first, so that a start that finds the name can call it at once.
     const QString path = objectPath(m_appId);
     if (!m_bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots)) {
-        qCDebug(lcInstance) << "cannot register" << path << "on the session bus: running on its own";
+        qCDebug(lcInstance).noquote() << "cannot register" << path << "on the session bus: running on its own";
         return Role::Alone;
     }
     const auto claimed = m_bus.interface()->registerService(m_appId, QDBusConnectionInterface::DontQueueService,
                                                             QDBusConnectionInterface::DontAllowReplacement);
     if (claimed.isValid() && claimed.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_owner = true;
-        qCDebug(lcInstance) << "owns" << m_appId;
+        qCDebug(lcInstance).noquote() << "owns" << m_appId;
         return Role::First;
     }
     m_bus.unregisterObject(path);
@@ -69,7 +69,7 @@ SingleInstance::Role SingleInstance::start(QDBusConnection bus) {
     call << platformData();
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
-        qCDebug(lcInstance) << "asked the running instance to come forward";
+        qCDebug(lcInstance).noquote() << "asked the running instance to come forward";
         return Role::Second;
     }
     qWarning("zorvan: the running instance did not answer (%s); starting another one",
@@ -78,7 +78,7 @@ SingleInstance::Role SingleInstance::start(QDBusConnection bus) {
 }
 
 void SingleInstance::Activate(const QVariantMap& platformData) {
-    qCDebug(lcInstance) << "activated by another start";
+    qCDebug(lcInstance).noquote() << "activated by another start";
     // Wayland compositors let a window take the focus only with the launcher's token.
     const QString token = platformData.value(QStringLiteral("activation-token")).toString();
     if (!token.isEmpty())

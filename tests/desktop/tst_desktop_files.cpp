@@ -37,7 +37,7 @@ private slots:
         keys.beginGroup("Desktop Entry");
         QCOMPARE(keys.value("Icon").toString(), appId);
         QCOMPARE(keys.value("StartupWMClass").toString(), QString("Zorvan"));
-        QVERIFY(keys.value("Categories").toString().split(';').contains("Network"));
+        QVERIFY(keys.value("Categories").toString().split(',').contains("Network"));
     }
 
     void metainfoIsValid() {
@@ -49,7 +49,7 @@ private slots:
 
     void iconInEverySize_data() {
         QTest::addColumn<int>("size");
-        for (const QString& size : QStringLiteral(ZORVAN_ICON_SIZES).split(';'))
+        for (const QString& size : QStringLiteral(ZORVAN_ICON_SIZES).split(','))
             QTest::newRow(qPrintable(size + " px")) << size.toInt();
     }
 

@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("desktop entry") << "usr/share/applications/" + appId + ".desktop";
         QTest::newRow("metainfo") << "usr/share/metainfo/" + appId + ".metainfo.xml";
         QTest::newRow("scalable icon") << "usr/share/icons/hicolor/scalable/apps/" + appId + ".svg";
-        for (const QString& size : QStringLiteral(ZORVAN_ICON_SIZES).split(';'))
+        for (const QString& size : QStringLiteral(ZORVAN_ICON_SIZES).split(','))
             QTest::newRow(qPrintable(size + " px icon"))
                 << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size, appId);
         QTest::newRow("copyright") << "usr/share/doc/zorvan/copyright";
