@@ -50,15 +50,15 @@ const QList<Router::Route>& Router::routes() {
          {"splitTunnelController", "connectionController"},
          {}},
         {"/admin", qmlPage("Admin", "AdminScreen.qml"), true, {"adminApi"}, {}},
-        {"/admin/traffic", {}, true, {"adminApi"}, {}},
+        {"/admin/traffic", qmlPage("Admin", "AdminTrafficScreen.qml"), true, {"adminApi"}, {}},
         {"/admin/clients", qmlPage("Admin", "AdminClientsScreen.qml"), true, {"adminApi"}, {}},
         {"/admin/clients/:id", qmlPage("Admin", "AdminClientDetailsScreen.qml"), true, {"adminApi"}, "clientId"},
-        {"/admin/tickets", {}, true, {"adminApi"}, {}},
-        {"/admin/tickets/:id", {}, true, {"adminApi"}, "ticketId"},
-        {"/admin/broadcast", {}, true, {"adminApi"}, {}},
-        {"/admin/payments", {}, true, {"adminApi"}, {}},
-        {"/admin/audit", {}, true, {"adminApi"}, {}},
-        {"/admin/admins", {}, true, {"adminApi"}, {}},
+        {"/admin/tickets", qmlPage("Admin", "AdminTicketsScreen.qml"), true, {"adminApi"}, {}},
+        {"/admin/tickets/:id", qmlPage("Admin", "AdminTicketDetailsScreen.qml"), true, {"adminApi"}, "ticketId"},
+        {"/admin/broadcast", qmlPage("Admin", "AdminBroadcastScreen.qml"), true, {"adminApi"}, {}},
+        {"/admin/payments", qmlPage("Admin", "AdminPaymentsScreen.qml"), true, {"adminApi"}, {}},
+        {"/admin/audit", qmlPage("Admin", "AdminAuditScreen.qml"), true, {"adminApi"}, {}},
+        {"/admin/admins", qmlPage("Admin", "AdminAdminsScreen.qml"), true, {"adminApi"}, {}},
     };
     return table;
 }

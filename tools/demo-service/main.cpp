@@ -96,6 +96,7 @@ int main(int argc, char* argv[]) {
     service.setGeneratedClients(clients);
     service.setAccessTokenTtl(ttl);
     service.setEmailCodeCooldown(cooldown);
+    service.setBroadcastPause(1500);
     if (!service.listen(quint16(port), host)) {
         std::fprintf(stderr, "cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(service.errorString()));

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Zorvan.Widgets
 
@@ -59,13 +60,30 @@ FocusScope {
                 text: root.host.title
                 font.pixelSize: 24
             }
-            ZorvanLabel {
-                objectName: "dialogText"
+            // A long text scrolls; the title and the buttons stay in view.
+            Flickable {
+                id: textScroll
+                objectName: "dialogTextScroll"
                 Layout.fillWidth: true
-                visible: text.length > 0
-                text: root.host.text
-                color: Theme.onSurfaceVariant
-                lineHeight: 1.4
+                Layout.preferredHeight: Math.min(dialogText.implicitHeight, Math.max(120, root.height - 320))
+                visible: dialogText.text.length > 0
+                contentWidth: width
+                contentHeight: dialogText.implicitHeight
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.vertical: ScrollBar {
+                    policy: textScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+
+                ZorvanLabel {
+                    id: dialogText
+                    objectName: "dialogText"
+                    width: textScroll.width - (textScroll.interactive ? 12 : 0)
+                    text: root.host.text
+                    color: Theme.onSurfaceVariant
+                    lineHeight: 1.4
+                }
             }
             Repeater {
                 model: root.host.fields

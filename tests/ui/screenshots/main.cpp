@@ -47,6 +47,13 @@ const Page adminPages[] = {
     {"admin", "/admin"},
 };
 
+// The second part of the administration panel, with demo data.
+const Page adminPanelPages[] = {
+    {"admin-traffic", "/admin/traffic"}, {"admin-tickets", "/admin/tickets"},   {"admin-ticket", "/admin/tickets/701"},
+    {"admin-ticket-closed", "/admin/tickets/704"}, {"admin-broadcast", "/admin/broadcast"},
+    {"admin-payments", "/admin/payments"}, {"admin-audit", "/admin/audit"},     {"admin-admins", "/admin/admins"},
+};
+
 const Page legalPages[] = {
     {"legal-privacy", "/legal/privacy"},
     {"legal-refund", "/legal/refund"},
@@ -244,6 +251,30 @@ int main(int argc, char* argv[]) {
     shots.signOut();
     shots.signInByEmail(demo::DemoService::adminEmail());
     shots.pages(std::begin(adminPages), std::end(adminPages), "");
+    shots.pages(std::begin(adminPanelPages), std::end(adminPanelPages), "");
+    // A client's history, an open payment month, a sent broadcast and the add-administrator dialog.
+    shots.go("/admin/traffic");
+    ui.settle(std::chrono::milliseconds(400));
+    ui.click(ui.find("historyButton"));
+    shots.bothSizes(QStringLiteral("admin-traffic-history"));
+    ui.key(Qt::Key_Escape);
+    shots.go("/admin/payments");
+    ui.settle(std::chrono::milliseconds(400));
+    ui.click(ui.find("sectionHeader"));
+    shots.bothSizes(QStringLiteral("admin-payments-month"));
+    shots.go("/admin/broadcast");
+    ui.typeInto(ui.find("messageFieldInput"), QStringLiteral("Плановые работы на узле в Германии сегодня с 03:00 до 03:30."));
+    ui.click(ui.find("audienceActive"));
+    ui.click(ui.find("sendButton"));
+    ui.settle(std::chrono::milliseconds(300));
+    ui.click(ui.find("dialogButton_confirm"));
+    ui.settle(std::chrono::milliseconds(600));
+    shots.bothSizes(QStringLiteral("admin-broadcast-result"));
+    shots.go("/admin/admins");
+    ui.settle(std::chrono::milliseconds(400));
+    ui.click(ui.find("addButton"));
+    shots.bothSizes(QStringLiteral("admin-admins-add"));
+    ui.key(Qt::Key_Escape);
 
     // Sign-in page, both methods, with validation errors.
     shots.signOut();

@@ -180,6 +180,7 @@ HttpResponse AdminHandlers::stats(RequestContext& ctx) {
 }
 
 HttpResponse AdminHandlers::traffic(RequestContext& ctx) {
+    m_deps.store.advanceTraffic(ctx.now);
     std::vector<const Account*> seen;
     qint64 online = 0, bytes = 0;
     for (const auto& [id, a] : m_deps.store.accounts()) {
@@ -214,6 +215,7 @@ HttpResponse AdminHandlers::traffic(RequestContext& ctx) {
 }
 
 HttpResponse AdminHandlers::trafficHistory(RequestContext& ctx) {
+    m_deps.store.advanceTraffic(ctx.now);
     const Account* a = targetClient(ctx);
     if (!a)
         return HttpResponse::error(404, kNoClient);

@@ -125,8 +125,12 @@ void DemoService::onRequest(HttpConnection* connection, const HttpRequest& reque
         return;
     }
     auto finish = [this, guard, request, answer] { deliver(guard, request, answer()); };
-    if (decision.delayMs > 0)
-        QTimer::singleShot(decision.delayMs, this, finish);
+    int delayMs = decision.delayMs;
+    // Sending to many Telegram chats takes a while.
+    if (request.method == "POST" && request.path == QLatin1String("/admin/broadcast"))
+        delayMs = std::max(delayMs, m_store.broadcastPauseMs);
+    if (delayMs > 0)
+        QTimer::singleShot(delayMs, this, finish);
     else
         finish();
 }
@@ -386,6 +390,10 @@ void DemoService::setManualUrlsEmpty(qint64 clientId, bool empty) {
 
 void DemoService::setDeviceLimitNotice(qint64 clientId, std::optional<int> noticeId) {
     requireAccount(clientId).deviceLimitNotice = noticeId;
+}
+
+void DemoService::setBroadcastPause(int ms) {
+    m_store.broadcastPauseMs = std::max(0, ms);
 }
 
 void DemoService::setSupportReplyDelay(int ms) {

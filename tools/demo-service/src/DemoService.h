@@ -134,6 +134,8 @@ public:
     void setDeviceLimitNotice(qint64 clientId, std::optional<int> noticeId);
     // Delay of the canned support answer after a client message (default 8000 ms).
     void setSupportReplyDelay(int ms);
+    // How long "/admin/broadcast" takes before it answers (default 0; the executable uses 1500 ms).
+    void setBroadcastPause(int ms);
     // How many generated clients the seeded data holds (300 by default): more are added at once, and
     // reset() keeps the number.
     void setGeneratedClients(int count);

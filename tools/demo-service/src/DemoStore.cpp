@@ -32,6 +32,7 @@ void DemoStore::reset() {
     m_nextAdminId = 1;
     m_nextAuditId = 1;
     const QDateTime now = DemoSeed::roundedToMinute(QDateTime::currentDateTimeUtc());
+    m_trafficAt = QDateTime::currentDateTimeUtc();
     DemoSeed::populate(*this, now);
     AdminSeed::populate(*this, now);
     AdminSeed::generateClients(*this, AdminSeed::kFirstGeneratedId, m_generatedClients, now);
@@ -49,6 +50,44 @@ void DemoStore::addGeneratedClients(int count, const QDateTime& now) {
     while (m_accounts.count(firstId))
         ++firstId;
     AdminSeed::generateClients(*this, firstId, count, now);
+}
+
+void DemoStore::advanceTraffic(const QDateTime& now) {
+    if (!m_trafficAt.isValid() || now <= m_trafficAt) {
+        m_trafficAt = now;
+        return;
+    }
+    constexpr qint64 kSlot = 300; // seconds between changes of who is online
+    const qint64 elapsed = std::min<qint64>(m_trafficAt.secsTo(now), 3600);
+    const qint64 firstSlot = m_trafficAt.toSecsSinceEpoch() / kSlot;
+    const qint64 lastSlot = now.toSecsSinceEpoch() / kSlot;
+    for (auto& [id, a] : m_accounts) {
+        TrafficState& t = a.traffic;
+        if (t.bytes <= 0 && !t.lastOnlineAt.isValid())
+            continue; // never seen by the panels
+        if (t.onlineNow) {
+            t.bytes += elapsed * (150 + (id % 7) * 120) * 1024;
+            t.lastOnlineAt = now;
+        }
+        if (!a.subscription.isActiveAt(now) || !a.isEnabled)
+            continue;
+        for (qint64 slot = firstSlot + 1; slot <= lastSlot && slot - firstSlot <= 12; ++slot) {
+            if ((id + slot) % 17 != 0)
+                continue;
+            t.onlineNow = !t.onlineNow;
+            t.ipCount = t.onlineNow ? 1 + int((id + slot) % 2) : 0;
+            if (t.onlineNow)
+                t.lastOnlineAt = now;
+            TrafficState::Observation o;
+            o.observedAt = now;
+            o.online = t.onlineNow;
+            o.ipCount = t.ipCount;
+            o.maxDevices = a.subscription.maxDevices;
+            o.exceeded = o.ipCount > o.maxDevices;
+            t.history.push_back(o);
+        }
+    }
+    m_trafficAt = now;
 }
 
 bool DemoStore::isAdmin(const Account& account) const {

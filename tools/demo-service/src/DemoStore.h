@@ -52,12 +52,17 @@ public:
     bool isAdmin(const Account& account) const;
     void recordAudit(const Account& admin, const QString& action, std::optional<qint64> target,
                      const QString& details, const QDateTime& now);
+    // The VPN panels' view moves on with time: online clients use traffic, and every few minutes some
+    // clients come online or go offline (with an observation in their history).
+    void advanceTraffic(const QDateTime& now);
     // Adds `count` believable clients after the seeded ones (the seeding of reset() is unchanged).
     void addGeneratedClients(int count, const QDateTime& now);
     // Seeded extra clients that reset() brings back (set before or after construction).
     void setGeneratedClientCount(int count);
 
     int provisioningDelayMs = 3000;
+    // How long a broadcast takes before it answers (the executable sets a believable pause).
+    int broadcastPauseMs = 0;
     int supportReplyDelayMs = 8000;
 
 private:
@@ -71,6 +76,7 @@ private:
     int m_nextAdminId = 1;
     int m_nextAuditId = 1;
     int m_generatedClients;
+    QDateTime m_trafficAt; // when advanceTraffic last ran
 };
 
 } // namespace zorvan::demo

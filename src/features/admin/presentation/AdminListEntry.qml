@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Zorvan.Widgets
 
-// A list entry of the admin pages: optional icon, title, optional subtitle and a status badge at the
-// end. A tappable entry is a card that is one big button; a compact one is a plain row.
+// A list entry of the admin pages: optional icon, title, optional subtitle and an optional status
+// badge at the end. A tappable entry is a card that is one big button; a compact one is a plain row.
 T.AbstractButton {
     id: control
 
@@ -24,7 +24,7 @@ T.AbstractButton {
 
     Accessible.role: compact ? Accessible.ListItem : Accessible.Button
     Accessible.name: title
-    Accessible.description: subtitle.length > 0 ? subtitle + " · " + badgeLabel : badgeLabel
+    Accessible.description: subtitle.length > 0 && badgeLabel.length > 0 ? subtitle + " · " + badgeLabel : subtitle + badgeLabel
     Accessible.onPressAction: if (!compact) control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
@@ -79,6 +79,7 @@ T.AbstractButton {
         }
         StatusBadge {
             objectName: "entryBadge"
+            visible: control.badgeLabel.length > 0
             Layout.alignment: Qt.AlignVCenter
             label: control.badgeLabel
             positive: control.badgePositive

@@ -1,0 +1,115 @@
+#include "AdminBroadcastScreenState.h"
+
+#include "core/api/AdminApi.h"
+#include "core/api/ErrorMessages.h"
+#include "core/platform/DialogHost.h"
+#include "core/platform/MessageHost.h"
+
+namespace zorvan {
+
+AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : QObject(parent) {}
+
+AdminBroadcastScreenState::~AdminBroadcastScreenState() = default;
+
+void AdminBroadcastScreenState::setAdminApiHandle(ServiceHandle* handle) {
+    if (m_adminApiHandle == handle)
+        return;
+    m_adminApiHandle = handle;
+    m_api = handle ? handle->as<AdminApi>() : nullptr;
+    emit dependenciesChanged();
+}
+
+void AdminBroadcastScreenState::setPlatform(PlatformServices* platform) {
+    if (m_platform == platform)
+        return;
+    m_platform = platform;
+    emit dependenciesChanged();
+}
+
+void AdminBroadcastScreenState::setMessage(const QString& text) {
+    const QString taken = text.left(maxLength);
+    if (taken == m_message) {
+        // The field may hold more than was taken: tell it to show the taken text again.
+        if (taken != text)
+            emit messageChanged();
+        return;
+    }
+    m_message = taken;
+    emit messageChanged();
+}
+
+QString AdminBroadcastScreenState::counterText() const {
+    return QStringLiteral("%1/%2").arg(m_message.size()).arg(maxLength);
+}
+
+void AdminBroadcastScreenState::setAudience(const QString& audience) {
+    if (audience == m_audience || (audience != QLatin1String("all") && audience != QLatin1String("active")))
+        return;
+    m_audience = audience;
+    emit changed();
+}
+
+QString AdminBroadcastScreenState::resultText() const {
+    if (!m_result)
+        return {};
+    return QStringLiteral("Доставлено: %1 из %2, ошибок: %3.")
+        .arg(m_result->sent)
+        .arg(m_result->total)
+        .arg(m_result->failed);
+}
+
+QString AdminBroadcastScreenState::_confirmationText(const QString& audience) {
+    return audience == QLatin1String("all")
+               ? QStringLiteral("Сообщение уйдёт всем клиентам с Telegram.")
+               : QStringLiteral("Сообщение уйдёт только клиентам с активным доступом.");
+}
+
+void AdminBroadcastScreenState::_showMessage(const QString& text) {
+    if (m_platform && m_platform->messages())
+        m_platform->messages()->showMessage(text);
+}
+
+QCoro::Task<> AdminBroadcastScreenState::_send() {
+    if (m_sending)
+        co_return;
+    const QString text = m_message.trimmed();
+    if (text.size() < minLength) {
+        _showMessage(QStringLiteral("Сообщение должно быть не короче 3 символов"));
+        co_return;
+    }
+    if (!m_platform || !m_platform->dialogs())
+        co_return;
+    QPointer<AdminBroadcastScreenState> self(this);
+    const QString audience = m_audience;
+    DialogRequest request;
+    request.title = QStringLiteral("Отправить рассылку?");
+    request.text = _confirmationText(audience);
+    request.buttons = {{QStringLiteral("cancel"), QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                       {QStringLiteral("confirm"), QStringLiteral("Отправить"), DialogButton::Role::Primary}};
+    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    if (!self || !answer.pressed(QStringLiteral("confirm")))
+        co_return;
+    m_sending = true;
+    m_result.reset();
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        if (!m_api)
+            throw std::runtime_error("no admin api");
+        const AdminBroadcastResult result = co_await m_api->broadcast(audience, text);
+        if (!self)
+            co_return;
+        m_result = result;
+        setMessage(QString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось отправить рассылку")));
+    m_sending = false;
+    emit changed();
+}
+
+} // namespace zorvan

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/models/AdminBroadcastResult.h"
+#include "shared/widgets/PlatformServices.h"
+#include "shared/widgets/ServiceHandle.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace zorvan {
+
+class AdminApi;
+
+// One Telegram message to all clients or to the active ones: the text (at most 4000 characters), the
+// audience, the confirmation and the result of the last sending. A failure keeps the text.
+class AdminBroadcastScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ adminApiHandle WRITE setAdminApiHandle NOTIFY
+                   dependenciesChanged)
+    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY messageChanged)
+    Q_PROPERTY(QString audience READ audience WRITE setAudience NOTIFY changed)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
+    Q_PROPERTY(QString resultText READ resultText NOTIFY changed)
+public:
+    static constexpr int maxLength = 4000;
+    static constexpr int minLength = 3;
+
+    explicit AdminBroadcastScreenState(QObject* parent = nullptr);
+    ~AdminBroadcastScreenState() override;
+
+    ServiceHandle* adminApiHandle() const { return m_adminApiHandle; }
+    void setAdminApiHandle(ServiceHandle* handle);
+    void setAdminApi(AdminApi* api) { m_api = api; }
+    PlatformServices* platform() const { return m_platform; }
+    void setPlatform(PlatformServices* platform);
+
+    QString message() const { return m_message; }
+    // Text beyond 4000 characters is not taken.
+    void setMessage(const QString& text);
+    QString counterText() const;
+    QString audience() const { return m_audience; }
+    // "all" or "active"; anything else is ignored.
+    void setAudience(const QString& audience);
+    bool sending() const { return m_sending; }
+    bool hasResult() const { return m_result.has_value(); }
+    const std::optional<AdminBroadcastResult>& result() const { return m_result; }
+    QString resultText() const;
+
+    static QString _confirmationText(const QString& audience);
+
+    Q_INVOKABLE void send() { _send(); }
+    QCoro::Task<> _send();
+
+signals:
+    void dependenciesChanged();
+    void messageChanged();
+    void changed();
+
+private:
+    void _showMessage(const QString& text);
+
+    QPointer<ServiceHandle> m_adminApiHandle;
+    AdminApi* m_api = nullptr;
+    QPointer<PlatformServices> m_platform;
+    QString m_message;
+    QString m_audience = QStringLiteral("all");
+    bool m_sending = false;
+    std::optional<AdminBroadcastResult> m_result;
+};
+
+} // namespace zorvan

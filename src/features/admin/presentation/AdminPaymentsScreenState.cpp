@@ -1,0 +1,157 @@
+#include "AdminPaymentsScreenState.h"
+
+#include "AdminScreenState.h"
+#include "core/api/AdminApi.h"
+#include "core/api/ErrorMessages.h"
+#include "core/platform/MessageHost.h"
+#include "core/utils/AppFormatters.h"
+
+namespace zorvan {
+
+AdminPaymentsScreenState::AdminPaymentsScreenState(QObject* parent)
+    : QObject(parent), m_monthModel(new AdminPaymentMonthModel(this)) {}
+
+AdminPaymentsScreenState::~AdminPaymentsScreenState() = default;
+
+void AdminPaymentsScreenState::setAdminApiHandle(ServiceHandle* handle) {
+    if (m_adminApiHandle == handle)
+        return;
+    m_adminApiHandle = handle;
+    m_api = handle ? handle->as<AdminApi>() : nullptr;
+    emit dependenciesChanged();
+}
+
+void AdminPaymentsScreenState::setPlatform(PlatformServices* platform) {
+    if (m_platform == platform)
+        return;
+    m_platform = platform;
+    emit dependenciesChanged();
+}
+
+AdminPaymentsScreenState::ListLook AdminPaymentsScreenState::look() const {
+    if (!m_months.isEmpty())
+        return ListLook::List;
+    if (m_loading)
+        return ListLook::Progress;
+    return m_errorText.isEmpty() ? ListLook::Empty : ListLook::Error;
+}
+
+QString AdminPaymentsScreenState::_monthSubtitle(const AdminPaymentsMonth& month) {
+    return QString::number(month.count) + QStringLiteral(" платеж(ей) · ") +
+           AdminScreenState::_money(month.total);
+}
+
+AdminPaymentMonthModel::Payment AdminPaymentsScreenState::paymentEntry(const AdminMonthPayment& payment) {
+    return {AdminScreenState::_money(payment.amount) + QStringLiteral(" · ") +
+                (payment.months ? QString::number(*payment.months) : QStringLiteral("—")) +
+                QStringLiteral(" мес."),
+            payment.clientDisplay() + QStringLiteral(" · ") + AppFormatters::dateTime(payment.createdAt)};
+}
+
+void AdminPaymentsScreenState::_rebuild() {
+    QList<AdminPaymentMonthModel::Month> months;
+    for (const AdminPaymentsMonth& m : m_months) {
+        AdminPaymentMonthModel::Month view;
+        view.key = m.month;
+        view.subtitle = _monthSubtitle(m);
+        view.expanded = m_expanded.contains(m.month);
+        const auto cached = m_cache.constFind(m.month);
+        view.loaded = cached != m_cache.cend();
+        if (view.loaded) {
+            for (const AdminMonthPayment& p : cached->payments)
+                view.payments.append(paymentEntry(p));
+        }
+        months.append(std::move(view));
+    }
+    m_monthModel->setMonths(std::move(months));
+}
+
+void AdminPaymentsScreenState::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+QCoro::Task<> AdminPaymentsScreenState::_load() {
+    QPointer<AdminPaymentsScreenState> self(this);
+    m_loading = true;
+    m_errorText.clear();
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        if (!m_api)
+            throw std::runtime_error("no admin api");
+        QList<AdminPaymentsMonth> months = co_await m_api->listPaymentMonths();
+        if (!self)
+            co_return;
+        m_months = std::move(months);
+        _rebuild();
+        m_loading = false;
+        emit changed();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_errorText = extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить платежи"));
+    m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<> AdminPaymentsScreenState::_refresh() {
+    QPointer<AdminPaymentsScreenState> self(this);
+    m_cache.clear();
+    _rebuild();
+    co_await _load();
+    if (!self)
+        co_return;
+    // Entries still open fetch their payments again rather than wait to be reopened.
+    for (const AdminPaymentsMonth& m : m_months) {
+        if (m_expanded.contains(m.month))
+            _loadMonth(m.month);
+    }
+}
+
+void AdminPaymentsScreenState::toggleMonth(int row) {
+    if (row < 0 || row >= m_months.size())
+        return;
+    const QString key = m_months.at(row).month;
+    if (m_expanded.remove(key)) {
+        _rebuild();
+        return;
+    }
+    m_expanded.insert(key);
+    _rebuild();
+    _loadMonth(key);
+}
+
+QCoro::Task<> AdminPaymentsScreenState::_loadMonth(QString month) {
+    if (m_cache.contains(month) || m_fetching.contains(month))
+        co_return;
+    QPointer<AdminPaymentsScreenState> self(this);
+    m_fetching.insert(month);
+    std::exception_ptr failure;
+    try {
+        if (!m_api)
+            throw std::runtime_error("no admin api");
+        AdminMonthPayments payments = co_await m_api->listPaymentsForMonth(month);
+        if (!self)
+            co_return;
+        m_fetching.remove(month);
+        m_cache.insert(month, std::move(payments));
+        _rebuild();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_fetching.remove(month);
+    if (m_platform && m_platform->messages())
+        m_platform->messages()->showMessage(
+            extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить месяц")));
+}
+
+} // namespace zorvan

@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorvan.Widgets
+import Zorvan.Admin
+
+// One support ticket: the header, the conversation and the staff's reply field, or the closing note
+// of a closed ticket. Every text and rule comes from AdminTicketDetailsState.
+ZorvanPage {
+    id: page
+
+    required property ServiceHandle adminApi
+    required property real ticketId
+
+    objectName: "adminTicketDetailsScreen"
+    title: screen.title
+    refreshable: true
+    onRefreshRequested: screen.load()
+
+    actions: [
+        ZorvanIconButton {
+            objectName: "closeTicketButton"
+            visible: screen.canClose
+            iconName: "task_alt"
+            tooltip: "Закрыть тикет"
+            iconColor: Theme.onSurface
+            enabled: !screen.busy
+            onClicked: screen.close()
+        },
+        ZorvanIconButton {
+            objectName: "refreshButton"
+            iconName: "refresh"
+            tooltip: "Обновить"
+            iconColor: Theme.onSurface
+            enabled: !screen.loading
+            onClicked: page.refreshRequested()
+        }
+    ]
+
+    AdminTicketDetailsState {
+        id: screen
+        adminApi: page.adminApi
+        ticketId: page.ticketId
+        platform: AppPlatform
+    }
+
+    ProgressCircle {
+        objectName: "pageProgress"
+        anchors.centerIn: parent
+        visible: screen.look === AdminTicketDetailsState.Progress
+    }
+
+    ColumnLayout {
+        objectName: "pageError"
+        anchors.centerIn: parent
+        width: Math.min(420, parent.width - 48)
+        visible: screen.look === AdminTicketDetailsState.Error
+        spacing: 14
+
+        ZorvanLabel {
+            objectName: "pageErrorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.errorText
+        }
+        ZorvanButton {
+            objectName: "retryButton"
+            text: "Повторить"
+            onClicked: screen.load()
+        }
+    }
+
+    ColumnLayout {
+        id: conversation
+        objectName: "conversation"
+        visible: screen.look === AdminTicketDetailsState.Conversation
+        width: Math.min(760, parent.width - 48)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 16
+        anchors.bottomMargin: 16
+        spacing: 12
+
+        ZorvanCard {
+            objectName: "headerCard"
+            padding: 16
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+
+                    ZorvanLabel {
+                        objectName: "subjectText"
+                        Layout.fillWidth: true
+                        text: screen.subjectText
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                    }
+                    ZorvanLabel {
+                        objectName: "headerSubtitle"
+                        Layout.fillWidth: true
+                        text: screen.headerSubtitle
+                        font.pixelSize: 12
+                        color: Theme.onSurfaceVariant
+                    }
+                }
+                StatusBadge {
+                    objectName: "statusBadge"
+                    Layout.alignment: Qt.AlignVCenter
+                    label: screen.badgeLabel
+                    positive: screen.badgePositive
+                }
+            }
+        }
+
+        ZorvanRefreshList {
+            id: messageList
+            objectName: "messageList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: screen.messages
+            spacing: 10
+            onPulled: page.refreshRequested()
+
+            delegate: AdminMessageBubble {
+                required author
+                required body
+                required time
+                required fromAdmin
+                objectName: "messageBubble"
+                listWidth: messageList.width
+            }
+        }
+
+        ZorvanLabel {
+            objectName: "closedNote"
+            Layout.fillWidth: true
+            visible: screen.closed
+            text: screen.closedNote
+            color: Theme.onSurfaceVariant
+        }
+
+        RowLayout {
+            objectName: "replyRow"
+            Layout.fillWidth: true
+            visible: !screen.closed
+            spacing: 10
+
+            ZorvanTextArea {
+                id: replyField
+                objectName: "replyField"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBottom
+                label: "Ответ клиенту"
+                minimumLines: 1
+                maximumLines: 5
+                text: screen.replyText
+                onTextChanged: screen.replyText = text
+            }
+            AdminSendButton {
+                objectName: "sendButton"
+                Layout.alignment: Qt.AlignBottom
+                busy: screen.busy
+                enabled: !screen.busy
+                onClicked: screen.reply()
+            }
+        }
+    }
+}

@@ -1,0 +1,246 @@
+#include "PageHarness.h"
+#include "ServiceHarness.h"
+#include "UiHarness.h"
+
+#include "core/api/AdminApi.h"
+#include "shared/widgets/ServiceHandle.h"
+#include "shared/widgets/Theme.h"
+
+#include <QtTest>
+
+using namespace zorvan;
+using namespace zorvan::uitest;
+using zorvan::demo::DemoService;
+
+namespace {
+QString adminPage(const char* file) {
+    return QStringLiteral("qrc:/qt/qml/Zorvan/Admin/") + QLatin1String(file);
+}
+} // namespace
+
+// The admin traffic, tickets, broadcast, payments, audit and administrators pages: the real QML over
+// the demo service, clicked and pressed as a user and a screen reader would.
+class TestAdminPanelPages : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ServiceHarness> h;
+    std::unique_ptr<AdminApi> api;
+    std::unique_ptr<ServiceHandle> handle;
+    std::unique_ptr<PageHarness> ui;
+
+    DemoService& service() { return h->service; }
+    QQuickItem* open(const char* file, QVariantMap inputs = {}) {
+        inputs.insert(QStringLiteral("adminApi"), QVariant::fromValue<QObject*>(handle.get()));
+        return ui->load(adminPage(file), inputs);
+    }
+    QQuickItem* shown(const char* name) const {
+        const QList<QQuickItem*> items = ui->findVisible(QString::fromLatin1(name));
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    QString text(const char* name) const { return PageHarness::text(shown(name)); }
+    QString pageTitle() const { return text("pageTitle"); }
+    int visibleCount(const char* name) const {
+        return int(ui->findVisible(QString::fromLatin1(name)).size());
+    }
+    // Types into the focused field as keys, as the user does.
+    void type(QQuickItem* field, const QString& text) {
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &ui->window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static QQuickItem* inside(QQuickItem* item, const char* name) {
+        QList<QQuickItem*> found;
+        if (item)
+            PageHarness::collect(item, QString::fromLatin1(name), found);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<test::ServiceHarness>();
+        h->signIn(DemoService::kAdminId);
+        api = std::make_unique<AdminApi>(*h->api);
+        handle = std::make_unique<ServiceHandle>(api.get());
+        ui = std::make_unique<PageHarness>();
+    }
+    void cleanup() {
+        ui.reset();
+        handle.reset();
+        api.reset();
+        h.reset();
+    }
+
+    void traffic() {
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QCOMPARE(pageTitle(), "Трафик и активность");
+        QTRY_VERIFY(visibleCount("clientCard") > 0);
+        QVERIFY(!shown("loadingBar"));
+        QVERIFY(text("summaryText").startsWith("Сейчас онлайн: "));
+        QVERIFY(text("generatedText").startsWith("Данные на "));
+        QCOMPARE(visibleCount("errorLine"), 1);
+        QCOMPARE(shown("errorLine")->property("color").value<QColor>(), Theme::instance()->error());
+        QQuickItem* card = shown("clientCard");
+        QVERIFY(!PageHarness::text(inside(card, "clientTitle")).isEmpty());
+        QVERIFY(PageHarness::text(inside(card, "ipLine")).startsWith("IP: "));
+
+        // The refresh button is off while a load runs, and a press then sends nothing.
+        QQuickItem* refresh = shown("refreshButton");
+        QVERIFY(refresh->isEnabled());
+        service().setDelay("/admin/traffic", 400);
+        QVERIFY(ui->click(refresh));
+        QTRY_VERIFY(shown("loadingBar"));
+        QVERIFY(!refresh->isEnabled());
+        UiHarness::pressAction(refresh);
+        QTRY_VERIFY(!shown("loadingBar"));
+        QCOMPARE(service().requestCount("GET", "/admin/traffic"), 2);
+
+        ui->dialogs.answer(QStringLiteral("close"));
+        QVERIFY(ui->click(inside(card, "historyButton")));
+        QTRY_COMPARE(ui->dialogs.questions().size(), 1);
+        QCOMPARE(ui->dialogs.questions()[0].title, "История активности");
+        QVERIFY(ui->click(inside(card, "openClientButton")));
+        QCOMPARE(ui->navigator.pushed().size(), 1);
+        QVERIFY(ui->navigator.pushed()[0].startsWith("/admin/clients/"));
+    }
+
+    void tickets() {
+        QVERIFY(open("AdminTicketsScreen.qml"));
+        QTRY_VERIFY(visibleCount("ticketCard") > 0);
+        QVERIFY(pageTitle().startsWith("Тикеты · открытых: "));
+        const QString title = pageTitle();
+        QVERIFY(shown("filterOpen")->property("selected").toBool());
+        QVERIFY(!shown("filterAll")->property("selected").toBool());
+
+        // A screen reader's press on "Все" selects it and loads without a status.
+        QVERIFY(UiHarness::pressAction(shown("filterAll")));
+        QVERIFY(shown("filterAll")->property("selected").toBool());
+        QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 2);
+        QVERIFY(!service().requests("GET", "/admin/tickets")[1].query.contains("status"));
+        QTRY_COMPARE(pageTitle(), title);
+
+        QVERIFY(ui->click(shown("filterClosed")));
+        QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 3);
+        QTRY_COMPARE(inside(shown("ticketCard"), "entryBadge")->property("label").toString(), "Закрыт");
+
+        QVERIFY(ui->click(shown("ticketCard")));
+        QCOMPARE(ui->navigator.pushed().size(), 1);
+        QVERIFY(ui->navigator.pushed()[0].startsWith("/admin/tickets/"));
+        // This navigator has no stack: the list reloads at once, as on coming back.
+        QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 4);
+    }
+
+    void openTicketReply() {
+        QVERIFY(open("AdminTicketDetailsScreen.qml", {{"ticketId", 701}}));
+        QCOMPARE(pageTitle(), "Тикет #701");
+        QTRY_VERIFY(shown("conversation"));
+        QCOMPARE(text("subjectText"), "Не подключается сервер в Германии");
+        QTRY_COMPARE(visibleCount("messageBubble"), 2);
+        QVERIFY(shown("closeTicketButton"));
+        QVERIFY(shown("replyRow"));
+        QVERIFY(!shown("closedNote"));
+        // The staff's message sits at the right edge, the client's at the left.
+        const QList<QQuickItem*> bubbles = ui->findVisible("bubble");
+        QCOMPARE(bubbles.size(), 2);
+        QCOMPARE(bubbles[0]->x(), 0.0);
+        QVERIFY(bubbles[1]->x() > 0);
+        QCOMPARE(PageHarness::text(inside(bubbles[1], "bubbleAuthor")), "Поддержка");
+
+        type(ui->find("replyFieldInput"), QStringLiteral(" ok "));
+        QVERIFY(ui->click(shown("sendButton")));
+        QTRY_COMPARE(service().requestCount("POST", "/admin/tickets/701/messages"), 1);
+        QTRY_COMPARE(visibleCount("messageBubble"), 3);
+        QCOMPARE(PageHarness::text(ui->find("replyFieldInput")), QString());
+    }
+
+    void closedTicket() {
+        QVERIFY(open("AdminTicketDetailsScreen.qml", {{"ticketId", 704}}));
+        QTRY_VERIFY(shown("closedNote"));
+        QVERIFY(text("closedNote").startsWith("Тикет закрыт "));
+        QVERIFY(!shown("replyRow"));
+        QVERIFY(!shown("closeTicketButton"));
+        QCOMPARE(shown("statusBadge")->property("label").toString(), "Закрыт");
+    }
+
+    void broadcast() {
+        QVERIFY(open("AdminBroadcastScreen.qml"));
+        QCOMPARE(pageTitle(), "Рассылка");
+        QVERIFY(shown("audienceAll")->property("checked").toBool());
+        type(ui->find("messageFieldInput"), QStringLiteral("ab"));
+        QCOMPARE(text("messageCounter"), "2/4000");
+        QVERIFY(ui->click(shown("sendButton")));
+        QCOMPARE(ui->messages.texts(), QStringList{"Сообщение должно быть не короче 3 символов"});
+        QVERIFY(ui->dialogs.questions().isEmpty());
+
+        QVERIFY(UiHarness::pressAction(shown("audienceActive")));
+        QVERIFY(shown("audienceActive")->property("checked").toBool());
+        QVERIFY(!shown("audienceAll")->property("checked").toBool());
+        type(ui->find("messageFieldInput"), QStringLiteral("c"));
+        service().setBroadcastPause(300);
+        ui->dialogs.answer(QStringLiteral("confirm"));
+        QVERIFY(ui->click(shown("sendButton")));
+        QTRY_COMPARE(shown("sendButton")->property("text").toString(), "Отправляется…");
+        QVERIFY(!shown("sendButton")->isEnabled());
+        QVERIFY(shown("sendingCircle"));
+        QTRY_VERIFY(shown("resultCard"));
+        QVERIFY(text("resultText").startsWith("Доставлено: "));
+        QCOMPARE(shown("sendButton")->property("text").toString(), "Отправить");
+        QCOMPARE(PageHarness::text(ui->find("messageFieldInput")), QString());
+        QCOMPARE(ui->dialogs.questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
+    }
+
+    void payments() {
+        QVERIFY(open("AdminPaymentsScreen.qml"));
+        QCOMPARE(pageTitle(), "Платежи");
+        QTRY_VERIFY(visibleCount("monthCard") >= 2);
+        QCOMPARE(visibleCount("paymentEntry"), 0);
+        QQuickItem* header = inside(shown("monthCard"), "sectionHeader");
+        QVERIFY(UiHarness::pressAction(header));
+        QTRY_VERIFY(visibleCount("paymentEntry") > 0);
+        QCOMPARE(service().requestCount("GET", "/admin/payments"), 1);
+        QVERIFY(PageHarness::text(inside(shown("paymentEntry"), "entryTitle")).contains(" мес."));
+        QVERIFY(UiHarness::pressAction(header));
+        QTRY_COMPARE(visibleCount("paymentEntry"), 0);
+        QVERIFY(ui->click(header));
+        QTRY_VERIFY(visibleCount("paymentEntry") > 0);
+        QCOMPARE(service().requestCount("GET", "/admin/payments"), 1);
+    }
+
+    void audit() {
+        QVERIFY(open("AdminAuditScreen.qml"));
+        QCOMPARE(pageTitle(), "Журнал действий");
+        QTRY_VERIFY(visibleCount("auditEntry") > 0);
+        QVERIFY(!PageHarness::text(inside(shown("auditEntry"), "entryTitle")).isEmpty());
+        QVERIFY(!inside(shown("auditEntry"), "entryBadge")->isVisible());
+    }
+
+    void administrators() {
+        QVERIFY(open("AdminAdminsScreen.qml"));
+        QCOMPARE(pageTitle(), "Администраторы");
+        QTRY_VERIFY(visibleCount("adminCard") >= 3);
+        // The administrator from the environment has the shield, the note and no delete button.
+        QQuickItem* first = shown("adminCard");
+        QCOMPARE(PageHarness::text(inside(first, "entrySubtitle")), "из .env (нельзя удалить)");
+        QVERIFY(!inside(first, "deleteButton")->isVisible());
+        QCOMPARE(visibleCount("deleteButton"), visibleCount("adminCard") - 1);
+
+        // A screen reader's press on a delete button asks first.
+        ui->dialogs.answer(QStringLiteral("cancel"));
+        QVERIFY(UiHarness::pressAction(shown("deleteButton")));
+        QTRY_COMPARE(ui->dialogs.questions().size(), 1);
+        QCOMPARE(ui->dialogs.questions()[0].title, "Удалить администратора?");
+
+        // Busy while an add runs: the add and delete buttons are off.
+        service().setDelay("/admin/admins", 400, "POST");
+        ui->dialogs.answer(QStringLiteral("confirm"), {{"telegram_id", "5550001"}});
+        QVERIFY(ui->click(shown("addButton")));
+        QTRY_VERIFY(!shown("addButton")->isEnabled());
+        QVERIFY(!shown("deleteButton")->isEnabled());
+        QTRY_VERIFY(shown("addButton")->isEnabled());
+        QCOMPARE(ui->messages.last(), "Администратор добавлен");
+        QTRY_COMPARE(visibleCount("adminCard"), 4);
+        QVERIFY(shown("deleteButton")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAdminPanelPages)
+#include "tst_admin_panel_pages.moc"
