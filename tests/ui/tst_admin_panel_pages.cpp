@@ -90,10 +90,11 @@ private slots:
         QVERIFY(ui->click(refresh));
         QTRY_VERIFY(shown("loadingBar"));
         QVERIFY(!refresh->isEnabled());
-        UiHarness::pressAction(refresh);
+        testing::UiHarness::pressAction(refresh);
         QTRY_VERIFY(!shown("loadingBar"));
         QCOMPARE(service().requestCount("GET", "/admin/traffic"), 2);
 
+        card = shown("clientCard"); // the reload made the cards again
         ui->dialogs.answer(QStringLiteral("close"));
         QVERIFY(ui->click(inside(card, "historyButton")));
         QTRY_COMPARE(ui->dialogs.questions().size(), 1);
@@ -112,7 +113,7 @@ private slots:
         QVERIFY(!shown("filterAll")->property("selected").toBool());
 
         // A screen reader's press on "Все" selects it and loads without a status.
-        QVERIFY(UiHarness::pressAction(shown("filterAll")));
+        QVERIFY(testing::UiHarness::pressAction(shown("filterAll")));
         QVERIFY(shown("filterAll")->property("selected").toBool());
         QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 2);
         QVERIFY(!service().requests("GET", "/admin/tickets")[1].query.contains("status"));
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(ui->messages.texts(), QStringList{"Сообщение должно быть не короче 3 символов"});
         QVERIFY(ui->dialogs.questions().isEmpty());
 
-        QVERIFY(UiHarness::pressAction(shown("audienceActive")));
+        QVERIFY(testing::UiHarness::pressAction(shown("audienceActive")));
         QVERIFY(shown("audienceActive")->property("checked").toBool());
         QVERIFY(!shown("audienceAll")->property("checked").toBool());
         type(ui->find("messageFieldInput"), QStringLiteral("c"));
@@ -194,11 +195,11 @@ private slots:
         QTRY_VERIFY(visibleCount("monthCard") >= 2);
         QCOMPARE(visibleCount("paymentEntry"), 0);
         QQuickItem* header = inside(shown("monthCard"), "sectionHeader");
-        QVERIFY(UiHarness::pressAction(header));
+        QVERIFY(testing::UiHarness::pressAction(header));
         QTRY_VERIFY(visibleCount("paymentEntry") > 0);
         QCOMPARE(service().requestCount("GET", "/admin/payments"), 1);
         QVERIFY(PageHarness::text(inside(shown("paymentEntry"), "entryTitle")).contains(" мес."));
-        QVERIFY(UiHarness::pressAction(header));
+        QVERIFY(testing::UiHarness::pressAction(header));
         QTRY_COMPARE(visibleCount("paymentEntry"), 0);
         QVERIFY(ui->click(header));
         QTRY_VERIFY(visibleCount("paymentEntry") > 0);
@@ -225,7 +226,7 @@ private slots:
 
         // A screen reader's press on a delete button asks first.
         ui->dialogs.answer(QStringLiteral("cancel"));
-        QVERIFY(UiHarness::pressAction(shown("deleteButton")));
+        QVERIFY(testing::UiHarness::pressAction(shown("deleteButton")));
         QTRY_COMPARE(ui->dialogs.questions().size(), 1);
         QCOMPARE(ui->dialogs.questions()[0].title, "Удалить администратора?");
 
