@@ -38,6 +38,12 @@ class TestAdminPanelPages : public QObject {
         return items.isEmpty() ? nullptr : items.first();
     }
     QString text(const char* name) const { return PageHarness::text(shown(name)); }
+    // The item shown once the rows made by a reload have replaced the old ones (those are deleted a
+    // moment later and must not be clicked).
+    QQuickItem* settledShown(const char* name) {
+        QTest::qWait(200);
+        return shown(name);
+    }
     QString pageTitle() const { return text("pageTitle"); }
     int visibleCount(const char* name) const {
         return int(ui->findVisible(QString::fromLatin1(name)).size());
@@ -94,7 +100,7 @@ private slots:
         QTRY_VERIFY(!shown("loadingBar"));
         QCOMPARE(service().requestCount("GET", "/admin/traffic"), 2);
 
-        card = shown("clientCard"); // the reload made the cards again
+        card = settledShown("clientCard"); // the reload made the cards again
         ui->dialogs.answer(QStringLiteral("close"));
         QVERIFY(ui->click(inside(card, "historyButton")));
         QTRY_COMPARE(ui->dialogs.questions().size(), 1);
@@ -123,7 +129,7 @@ private slots:
         QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 3);
         QTRY_COMPARE(inside(shown("ticketCard"), "entryBadge")->property("label").toString(), "Закрыт");
 
-        QVERIFY(ui->click(shown("ticketCard")));
+        QVERIFY(ui->click(settledShown("ticketCard")));
         QCOMPARE(ui->navigator.pushed().size(), 1);
         QVERIFY(ui->navigator.pushed()[0].startsWith("/admin/tickets/"));
         // This navigator has no stack: the list reloads at once, as on coming back.
@@ -187,6 +193,12 @@ private slots:
         QCOMPARE(shown("sendButton")->property("text").toString(), "Отправить");
         QCOMPARE(PageHarness::text(ui->find("messageFieldInput")), QString());
         QCOMPARE(ui->dialogs.questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
+
+        // The field takes no more than 4000 characters.
+        QQuickItem* input = ui->find("messageFieldInput");
+        input->setProperty("text", QString(4001, QLatin1Char('x')));
+        QTRY_COMPARE(input->property("text").toString().size(), 4000);
+        QCOMPARE(text("messageCounter"), "4000/4000");
     }
 
     void payments() {
