@@ -506,6 +506,13 @@ private slots:
         QVERIFY(!state->busy());
     }
 
+    void theSeededClosedTicketSaysWhenItClosed() {
+        auto state = ticket(704);
+        QVERIFY(state->isClosed());
+        QVERIFY(state->closedNote().startsWith("Тикет закрыт "));
+        QVERIFY(!state->closedNote().contains("—"));
+    }
+
     void aClosedTicketWithoutClient() {
         service().failNext("/admin/tickets/9", 1, 200, Json::parse(R"({
             "ticket": {"id": 9, "client_id": 314, "subject": "Старое", "status": "closed",

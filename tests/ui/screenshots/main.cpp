@@ -49,9 +49,10 @@ const Page adminPages[] = {
 
 // The second part of the administration panel, with demo data.
 const Page adminPanelPages[] = {
-    {"admin-traffic", "/admin/traffic"}, {"admin-tickets", "/admin/tickets"},   {"admin-ticket", "/admin/tickets/701"},
-    {"admin-ticket-closed", "/admin/tickets/704"}, {"admin-broadcast", "/admin/broadcast"},
-    {"admin-payments", "/admin/payments"}, {"admin-audit", "/admin/audit"},     {"admin-admins", "/admin/admins"},
+    {"admin-traffic", "/admin/traffic"},     {"admin-tickets", "/admin/tickets"},
+    {"admin-ticket", "/admin/tickets/701"},  {"admin-ticket-closed", "/admin/tickets/704"},
+    {"admin-broadcast", "/admin/broadcast"}, {"admin-payments", "/admin/payments"},
+    {"admin-audit", "/admin/audit"},         {"admin-admins", "/admin/admins"},
 };
 
 const Page legalPages[] = {
@@ -86,6 +87,20 @@ QQuickItem* findIn(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 const QSize narrow(800, 900);
+
+// The visible item named `name` inside `item` that stands highest on screen (list rows are not
+// children in their screen order).
+QQuickItem* topmostIn(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    QQuickItem* best = item->objectName() == name ? item : nullptr;
+    for (QQuickItem* child : item->childItems()) {
+        QQuickItem* found = topmostIn(child, name);
+        if (found && (!best || found->mapToScene(QPointF()).y() < best->mapToScene(QPointF()).y()))
+            best = found;
+    }
+    return best;
+}
 
 class Shooter {
 public:
@@ -255,15 +270,17 @@ int main(int argc, char* argv[]) {
     // A client's history, an open payment month, a sent broadcast and the add-administrator dialog.
     shots.go("/admin/traffic");
     ui.settle(std::chrono::milliseconds(400));
-    ui.click(ui.find("historyButton"));
+    ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")));
     shots.bothSizes(QStringLiteral("admin-traffic-history"));
     ui.key(Qt::Key_Escape);
     shots.go("/admin/payments");
     ui.settle(std::chrono::milliseconds(400));
-    ui.click(ui.find("sectionHeader"));
+    ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")));
+    ui.settle(std::chrono::milliseconds(400));
     shots.bothSizes(QStringLiteral("admin-payments-month"));
     shots.go("/admin/broadcast");
-    ui.typeInto(ui.find("messageFieldInput"), QStringLiteral("Плановые работы на узле в Германии сегодня с 03:00 до 03:30."));
+    ui.typeInto(ui.find("messageFieldInput"),
+                QStringLiteral("Плановые работы на узле в Германии сегодня с 03:00 до 03:30."));
     ui.click(ui.find("audienceActive"));
     ui.click(ui.find("sendButton"));
     ui.settle(std::chrono::milliseconds(300));

@@ -112,6 +112,7 @@ void seedClient(Account& a, const QDateTime& now) {
          QStringLiteral("Платёж зачислен, срок подписки продлён. Нажмите «Обновить» на экране "
                         "подписки. Спасибо, что остаётесь с нами!"),
          daysAgo(now, 38, 1)});
+    t2.closedAt = daysAgo(now, 37);
     a.tickets.push_back(t2);
 }
 

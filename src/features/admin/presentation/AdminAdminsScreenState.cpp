@@ -17,24 +17,9 @@ std::optional<QString> given(const QString& text) {
 } // namespace
 
 AdminAdminsScreenState::AdminAdminsScreenState(QObject* parent)
-    : QObject(parent), m_admins(new AdminAdminListModel(this)) {}
+    : AdminPageState(true, parent), m_admins(new AdminAdminListModel(this)) {}
 
 AdminAdminsScreenState::~AdminAdminsScreenState() = default;
-
-void AdminAdminsScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void AdminAdminsScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 AdminAdminsScreenState::ListLook AdminAdminsScreenState::look() const {
     if (m_admins->count() > 0)
@@ -45,58 +30,29 @@ AdminAdminsScreenState::ListLook AdminAdminsScreenState::look() const {
     return m_errorText.isEmpty() ? ListLook::List : ListLook::Error;
 }
 
-void AdminAdminsScreenState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminAdminsScreenState::_load() {
     QPointer<AdminAdminsScreenState> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
+    _beginLoad();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        QList<AdminEntry> admins = co_await m_api->listAdmins();
+        QList<AdminEntry> admins = co_await _requireApi().listAdmins();
         if (!self)
             co_return;
         m_admins->setAdmins(std::move(admins));
-        m_loading = false;
-        emit changed();
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить администраторов"));
-    m_loading = false;
-    emit changed();
-}
-
-void AdminAdminsScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
-void AdminAdminsScreenState::_setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit changed();
+    if (self)
+        _endLoad(failure, QStringLiteral("Не удалось загрузить администраторов"));
 }
 
 QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
-    if (m_busy || !m_platform || !m_platform->dialogs())
+    if (busy() || !platform() || !platform()->dialogs())
         co_return;
     QPointer<AdminAdminsScreenState> self(this);
-    DialogRequest request;
-    request.title = QStringLiteral("Добавить администратора");
-    request.fields = {
+    DialogRequest dialog;
+    dialog.title = QStringLiteral("Добавить администратора");
+    dialog.fields = {
         {QStringLiteral("email"),
          QStringLiteral("Email"),
          QStringLiteral("admin@example.com"),
@@ -113,9 +69,9 @@ QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
          {},
          DialogField::Input::Text},
     };
-    request.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {kConfirm, QStringLiteral("Добавить"), DialogButton::Role::Primary}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    dialog.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                      {kConfirm, QStringLiteral("Добавить"), DialogButton::Role::Primary}};
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
     if (!self || !answer.pressed(kConfirm))
         co_return;
     const QString email = answer.values.value(QStringLiteral("email")).trimmed();
@@ -125,25 +81,12 @@ QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
         _showMessage(QStringLiteral("Укажите email или Telegram ID"));
         co_return;
     }
-    _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        co_await m_api->addAdmin(given(email), given(telegramId), given(comment));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось добавить администратора")));
-    } else {
-        _showMessage(QStringLiteral("Администратор добавлен"));
-        co_await _load();
-    }
-    if (self)
-        _setBusy(false);
+    std::function<QCoro::Task<>()> request = [this, email, telegramId, comment]() -> QCoro::Task<> {
+        co_await _requireApi().addAdmin(given(email), given(telegramId), given(comment));
+    };
+    // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
+    co_await _runAction(std::move(request), QStringLiteral("Не удалось добавить администратора"),
+                        QStringLiteral("Администратор добавлен"));
 }
 
 void AdminAdminsScreenState::removeAdmin(int row) {
@@ -153,36 +96,23 @@ void AdminAdminsScreenState::removeAdmin(int row) {
 }
 
 QCoro::Task<> AdminAdminsScreenState::_removeAdmin(AdminEntry admin) {
-    if (!admin.id || m_busy || !m_platform || !m_platform->dialogs())
+    if (!admin.id || busy() || !platform() || !platform()->dialogs())
         co_return;
     QPointer<AdminAdminsScreenState> self(this);
-    DialogRequest request;
-    request.title = QStringLiteral("Удалить администратора?");
-    request.text = admin.displayName() + QStringLiteral(" потеряет доступ к админ-панели.");
-    request.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {kConfirm, QStringLiteral("Удалить"), DialogButton::Role::Destructive}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    DialogRequest dialog;
+    dialog.title = QStringLiteral("Удалить администратора?");
+    dialog.text = admin.displayName() + QStringLiteral(" потеряет доступ к админ-панели.");
+    dialog.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                      {kConfirm, QStringLiteral("Удалить"), DialogButton::Role::Destructive}};
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
     if (!self || !answer.pressed(kConfirm))
         co_return;
-    _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        co_await m_api->removeAdmin(*admin.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось удалить администратора")));
-    } else {
-        _showMessage(QStringLiteral("Администратор удалён"));
-        co_await _load();
-    }
-    if (self)
-        _setBusy(false);
+    const qint64 id = *admin.id;
+    std::function<QCoro::Task<>()> request = [this, id]() -> QCoro::Task<> {
+        co_await _requireApi().removeAdmin(id);
+    };
+    co_await _runAction(std::move(request), QStringLiteral("Не удалось удалить администратора"),
+                        QStringLiteral("Администратор удалён"));
 }
 
 } // namespace zorvan

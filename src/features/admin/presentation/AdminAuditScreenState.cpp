@@ -39,17 +39,9 @@ const ActionLook* lookOf(const QString& action) {
 } // namespace
 
 AdminAuditScreenState::AdminAuditScreenState(QObject* parent)
-    : QObject(parent), m_entries(new AdminEntryListModel(this)) {}
+    : AdminPageState(true, parent), m_entries(new AdminEntryListModel(this)) {}
 
 AdminAuditScreenState::~AdminAuditScreenState() = default;
-
-void AdminAuditScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
 
 AdminAuditScreenState::ListLook AdminAuditScreenState::look() const {
     if (m_entries->count() > 0)
@@ -87,40 +79,23 @@ AdminEntryListModel::Entry AdminAuditScreenState::auditEntry(const AdminAuditEnt
     return e;
 }
 
-void AdminAuditScreenState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminAuditScreenState::_load() {
     QPointer<AdminAuditScreenState> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
+    _beginLoad();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        const QList<AdminAuditEntry> entries = co_await m_api->listAudit();
+        const QList<AdminAuditEntry> entries = co_await _requireApi().listAudit();
         if (!self)
             co_return;
         QList<AdminEntryListModel::Entry> shown;
         for (const AdminAuditEntry& entry : entries)
             shown.append(auditEntry(entry));
         m_entries->setEntries(std::move(shown));
-        m_loading = false;
-        emit changed();
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить журнал"));
-    m_loading = false;
-    emit changed();
+    if (self)
+        _endLoad(failure, QStringLiteral("Не удалось загрузить журнал"));
 }
 
 } // namespace zorvan

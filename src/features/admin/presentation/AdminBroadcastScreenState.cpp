@@ -7,24 +7,9 @@
 
 namespace zorvan {
 
-AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : QObject(parent) {}
+AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : AdminPageState(false, parent) {}
 
 AdminBroadcastScreenState::~AdminBroadcastScreenState() = default;
-
-void AdminBroadcastScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void AdminBroadcastScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 void AdminBroadcastScreenState::setMessage(const QString& text) {
     const QString taken = text.left(maxLength);
@@ -64,11 +49,6 @@ QString AdminBroadcastScreenState::_confirmationText(const QString& audience) {
                : QStringLiteral("Сообщение уйдёт только клиентам с активным доступом.");
 }
 
-void AdminBroadcastScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
 QCoro::Task<> AdminBroadcastScreenState::_send() {
     if (m_sending)
         co_return;
@@ -77,7 +57,7 @@ QCoro::Task<> AdminBroadcastScreenState::_send() {
         _showMessage(QStringLiteral("Сообщение должно быть не короче 3 символов"));
         co_return;
     }
-    if (!m_platform || !m_platform->dialogs())
+    if (!platform() || !platform()->dialogs())
         co_return;
     QPointer<AdminBroadcastScreenState> self(this);
     const QString audience = m_audience;
@@ -86,7 +66,7 @@ QCoro::Task<> AdminBroadcastScreenState::_send() {
     request.text = _confirmationText(audience);
     request.buttons = {{QStringLiteral("cancel"), QStringLiteral("Отмена"), DialogButton::Role::Normal},
                        {QStringLiteral("confirm"), QStringLiteral("Отправить"), DialogButton::Role::Primary}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(QStringLiteral("confirm")))
         co_return;
     m_sending = true;
@@ -94,9 +74,7 @@ QCoro::Task<> AdminBroadcastScreenState::_send() {
     emit changed();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        const AdminBroadcastResult result = co_await m_api->broadcast(audience, text);
+        const AdminBroadcastResult result = co_await _requireApi().broadcast(audience, text);
         if (!self)
             co_return;
         m_result = result;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "AdminPageState.h"
 #include "core/models/AdminBroadcastResult.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,16 +13,11 @@
 
 namespace zorvan {
 
-class AdminApi;
-
 // One Telegram message to all clients or to the active ones: the text (at most 4000 characters), the
 // audience, the confirmation and the result of the last sending. A failure keeps the text.
-class AdminBroadcastScreenState : public QObject {
+class AdminBroadcastScreenState : public AdminPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ adminApiHandle WRITE setAdminApiHandle NOTIFY
-                   dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY messageChanged)
     Q_PROPERTY(QString audience READ audience WRITE setAudience NOTIFY changed)
@@ -36,12 +30,6 @@ public:
 
     explicit AdminBroadcastScreenState(QObject* parent = nullptr);
     ~AdminBroadcastScreenState() override;
-
-    ServiceHandle* adminApiHandle() const { return m_adminApiHandle; }
-    void setAdminApiHandle(ServiceHandle* handle);
-    void setAdminApi(AdminApi* api) { m_api = api; }
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
 
     QString message() const { return m_message; }
     // Text beyond 4000 characters is not taken.
@@ -61,16 +49,9 @@ public:
     QCoro::Task<> _send();
 
 signals:
-    void dependenciesChanged();
     void messageChanged();
-    void changed();
 
 private:
-    void _showMessage(const QString& text);
-
-    QPointer<ServiceHandle> m_adminApiHandle;
-    AdminApi* m_api = nullptr;
-    QPointer<PlatformServices> m_platform;
     QString m_message;
     QString m_audience = QStringLiteral("all");
     bool m_sending = false;

@@ -9,24 +9,9 @@
 namespace zorvan {
 
 AdminPaymentsScreenState::AdminPaymentsScreenState(QObject* parent)
-    : QObject(parent), m_monthModel(new AdminPaymentMonthModel(this)) {}
+    : AdminPageState(true, parent), m_monthModel(new AdminPaymentMonthModel(this)) {}
 
 AdminPaymentsScreenState::~AdminPaymentsScreenState() = default;
-
-void AdminPaymentsScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void AdminPaymentsScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 AdminPaymentsScreenState::ListLook AdminPaymentsScreenState::look() const {
     if (!m_months.isEmpty())
@@ -66,38 +51,21 @@ void AdminPaymentsScreenState::_rebuild() {
     m_monthModel->setMonths(std::move(months));
 }
 
-void AdminPaymentsScreenState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminPaymentsScreenState::_load() {
     QPointer<AdminPaymentsScreenState> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
+    _beginLoad();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        QList<AdminPaymentsMonth> months = co_await m_api->listPaymentMonths();
+        QList<AdminPaymentsMonth> months = co_await _requireApi().listPaymentMonths();
         if (!self)
             co_return;
         m_months = std::move(months);
         _rebuild();
-        m_loading = false;
-        emit changed();
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить платежи"));
-    m_loading = false;
-    emit changed();
+    if (self)
+        _endLoad(failure, QStringLiteral("Не удалось загрузить платежи"));
 }
 
 QCoro::Task<> AdminPaymentsScreenState::_refresh() {
@@ -134,9 +102,7 @@ QCoro::Task<> AdminPaymentsScreenState::_loadMonth(QString month) {
     m_fetching.insert(month);
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        AdminMonthPayments payments = co_await m_api->listPaymentsForMonth(month);
+        AdminMonthPayments payments = co_await _requireApi().listPaymentsForMonth(month);
         if (!self)
             co_return;
         m_fetching.remove(month);
@@ -149,9 +115,7 @@ QCoro::Task<> AdminPaymentsScreenState::_loadMonth(QString month) {
     if (!self)
         co_return;
     m_fetching.remove(month);
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(
-            extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить месяц")));
+    _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить месяц")));
 }
 
 } // namespace zorvan

@@ -10,24 +10,9 @@
 namespace zorvan {
 
 AdminTicketDetailsState::AdminTicketDetailsState(QObject* parent)
-    : QObject(parent), m_messages(new AdminTicketMessageModel(this)) {}
+    : AdminPageState(true, parent), m_messages(new AdminTicketMessageModel(this)) {}
 
 AdminTicketDetailsState::~AdminTicketDetailsState() = default;
-
-void AdminTicketDetailsState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void AdminTicketDetailsState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 void AdminTicketDetailsState::setTicketId(qint64 id) {
     if (m_ticketId == id)
@@ -81,111 +66,58 @@ QString AdminTicketDetailsState::closedNote() const {
            QStringLiteral(". Ответ клиента откроет его снова.");
 }
 
-void AdminTicketDetailsState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminTicketDetailsState::_load() {
     QPointer<AdminTicketDetailsState> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
+    _beginLoad();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        AdminTicketDetails details = co_await m_api->getTicket(m_ticketId);
+        AdminTicketDetails details = co_await _requireApi().getTicket(m_ticketId);
         if (!self)
             co_return;
         m_messages->setMessages(details.messages);
         m_details = std::move(details);
-        m_loading = false;
-        emit changed();
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, QStringLiteral("Не удалось загрузить тикет"));
-    m_loading = false;
-    emit changed();
-}
-
-void AdminTicketDetailsState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
-void AdminTicketDetailsState::_setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit changed();
+    if (self)
+        _endLoad(failure, QStringLiteral("Не удалось загрузить тикет"));
 }
 
 QCoro::Task<> AdminTicketDetailsState::_reply() {
     const QString text = m_replyText.trimmed();
-    if (text.isEmpty() || m_busy)
+    if (text.isEmpty() || busy())
         co_return;
     QPointer<AdminTicketDetailsState> self(this);
-    _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        co_await m_api->replyTicket(m_ticketId, text);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // The typed text stays for another try.
-        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось отправить ответ")));
-    } else {
-        setReplyText(QString());
-        co_await _load();
-    }
-    if (self)
-        _setBusy(false);
+    const qint64 id = m_ticketId;
+    std::function<QCoro::Task<>()> request = [this, self, id, text]() -> QCoro::Task<> {
+        co_await _requireApi().replyTicket(id, text);
+        // Sent: the field empties (a failure keeps the text for another try).
+        if (self)
+            setReplyText(QString());
+    };
+    // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
+    co_await _runAction(std::move(request), QStringLiteral("Не удалось отправить ответ"), QString());
 }
 
 QCoro::Task<> AdminTicketDetailsState::_close() {
-    if (m_busy || !m_platform || !m_platform->dialogs())
+    if (busy() || !platform() || !platform()->dialogs())
         co_return;
     QPointer<AdminTicketDetailsState> self(this);
-    DialogRequest request;
-    request.title = QStringLiteral("Закрыть тикет?");
-    request.text = QStringLiteral("Клиент получит уведомление. Ответ клиента снова откроет тикет.");
-    request.buttons = {
+    DialogRequest dialog;
+    dialog.title = QStringLiteral("Закрыть тикет?");
+    dialog.text = QStringLiteral("Клиент получит уведомление. Ответ клиента снова откроет тикет.");
+    dialog.buttons = {
         {QStringLiteral("cancel"), QStringLiteral("Отмена"), DialogButton::Role::Normal},
         {QStringLiteral("confirm"), QStringLiteral("Закрыть тикет"), DialogButton::Role::Primary}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
     if (!self || !answer.pressed(QStringLiteral("confirm")))
         co_return;
-    _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        co_await m_api->closeTicket(m_ticketId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось закрыть тикет")));
-    } else {
-        _showMessage(QStringLiteral("Тикет закрыт"));
-        co_await _load();
-    }
-    if (self)
-        _setBusy(false);
+    const qint64 id = m_ticketId;
+    std::function<QCoro::Task<>()> request = [this, id]() -> QCoro::Task<> {
+        co_await _requireApi().closeTicket(id);
+    };
+    co_await _runAction(std::move(request), QStringLiteral("Не удалось закрыть тикет"),
+                        QStringLiteral("Тикет закрыт"));
 }
 
 } // namespace zorvan

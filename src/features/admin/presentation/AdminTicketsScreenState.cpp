@@ -9,17 +9,9 @@
 namespace zorvan {
 
 AdminTicketsScreenState::AdminTicketsScreenState(QObject* parent)
-    : QObject(parent), m_tickets(new AdminEntryListModel(this)) {}
+    : AdminPageState(true, parent), m_tickets(new AdminEntryListModel(this)) {}
 
 AdminTicketsScreenState::~AdminTicketsScreenState() = default;
-
-void AdminTicketsScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
 
 void AdminTicketsScreenState::setNavigator(Navigator* navigator) {
     if (m_navigator == navigator)
@@ -60,13 +52,6 @@ AdminEntryListModel::Entry AdminTicketsScreenState::ticketEntry(const AdminTicke
     return e;
 }
 
-void AdminTicketsScreenState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 void AdminTicketsScreenState::selectFilter(const QString& status) {
     m_filter = status;
     emit changed();
@@ -76,16 +61,11 @@ void AdminTicketsScreenState::selectFilter(const QString& status) {
 QCoro::Task<> AdminTicketsScreenState::_load() {
     QPointer<AdminTicketsScreenState> self(this);
     const quint64 serial = ++m_latestLoad;
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
-    const QString fallback = QStringLiteral("Не удалось загрузить тикеты");
+    _beginLoad();
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
         const std::optional<QString> status = m_filter.isEmpty() ? std::nullopt : std::optional(m_filter);
-        AdminTicketsPage page = co_await m_api->listTickets(status);
+        AdminTicketsPage page = co_await _requireApi().listTickets(status);
         // A load started later owns the list now.
         if (!self || serial != m_latestLoad)
             co_return;
@@ -94,17 +74,11 @@ QCoro::Task<> AdminTicketsScreenState::_load() {
             entries.append(ticketEntry(t));
         m_tickets->setEntries(std::move(entries));
         m_page = std::move(page);
-        m_loading = false;
-        emit changed();
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || serial != m_latestLoad)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, fallback);
-    m_loading = false;
-    emit changed();
+    if (self && serial == m_latestLoad)
+        _endLoad(failure, QStringLiteral("Не удалось загрузить тикеты"));
 }
 
 QCoro::Task<> AdminTicketsScreenState::_openTicket(int row) {

@@ -17,29 +17,14 @@ bool isTrue(const Json* value) {
 } // namespace
 
 AdminTrafficScreenState::AdminTrafficScreenState(QObject* parent)
-    : QObject(parent), m_clients(new AdminTrafficClientModel(this)) {}
+    : AdminPageState(false, parent), m_clients(new AdminTrafficClientModel(this)) {}
 
 AdminTrafficScreenState::~AdminTrafficScreenState() = default;
-
-void AdminTrafficScreenState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
 
 void AdminTrafficScreenState::setNavigator(Navigator* navigator) {
     if (m_navigator == navigator)
         return;
     m_navigator = navigator;
-    emit dependenciesChanged();
-}
-
-void AdminTrafficScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
     emit dependenciesChanged();
 }
 
@@ -118,13 +103,6 @@ QString AdminTrafficScreenState::_historyText(const QList<Json>& history) {
     return lines.join(QStringLiteral("\n\n"));
 }
 
-void AdminTrafficScreenState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminTrafficScreenState::_load() {
     if (m_loading)
         co_return;
@@ -134,9 +112,7 @@ QCoro::Task<> AdminTrafficScreenState::_load() {
     const QString fallback = QStringLiteral("Не удалось получить трафик");
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        Json answer = co_await m_api->traffic();
+        Json answer = co_await _requireApi().traffic();
         if (!self)
             co_return;
         QList<AdminTrafficClientModel::Card> cards;
@@ -179,27 +155,23 @@ QCoro::Task<> AdminTrafficScreenState::_history(qint64 clientId) {
     QList<Json> history;
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw std::runtime_error("no admin api");
-        history = co_await m_api->trafficHistory(clientId);
+        history = co_await _requireApi().trafficHistory(clientId);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !m_platform)
+    if (!self)
         co_return;
     if (failure) {
-        if (m_platform->messages())
-            m_platform->messages()->showMessage(
-                userApiError(failure, QStringLiteral("Не удалось загрузить историю")));
+        _showMessage(userApiError(failure, QStringLiteral("Не удалось загрузить историю")));
         co_return;
     }
-    if (!m_platform->dialogs())
+    if (!platform() || !platform()->dialogs())
         co_return;
     DialogRequest request;
     request.title = QStringLiteral("История активности");
     request.text = _historyText(history);
     request.buttons = {{QStringLiteral("close"), QStringLiteral("Закрыть"), DialogButton::Role::Normal}};
-    co_await m_platform->dialogs()->ask(std::move(request));
+    co_await platform()->dialogs()->ask(std::move(request));
 }
 
 } // namespace zorvan

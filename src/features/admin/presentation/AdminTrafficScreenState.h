@@ -1,15 +1,13 @@
 #pragma once
 
+#include "AdminPageState.h"
 #include "AdminTrafficClientModel.h"
 #include "core/json/Json.h"
 #include "shared/widgets/Navigator.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -18,21 +16,13 @@
 
 namespace zorvan {
 
-class AdminApi;
-
 // Who is online and how much traffic each client used, from the service's untyped traffic answer, and
 // a client's history of online observations in a dialog. Never two loads at a time; the error text
 // and the answer are independent, so a failed reload shows its error above the previous answer.
-class AdminTrafficScreenState : public QObject, public QQmlParserStatus {
+class AdminTrafficScreenState : public AdminPageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ adminApiHandle WRITE setAdminApiHandle NOTIFY
-                   dependenciesChanged)
     Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY changed)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
     Q_PROPERTY(QString generatedText READ generatedText NOTIFY changed)
@@ -42,16 +32,9 @@ public:
     explicit AdminTrafficScreenState(QObject* parent = nullptr);
     ~AdminTrafficScreenState() override;
 
-    ServiceHandle* adminApiHandle() const { return m_adminApiHandle; }
-    void setAdminApiHandle(ServiceHandle* handle);
-    void setAdminApi(AdminApi* api) { m_api = api; }
     Navigator* navigator() const { return m_navigator; }
     void setNavigator(Navigator* navigator);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
 
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
     bool hasAnswer() const { return m_answer.has_value(); }
     QString summaryText() const;
     QString generatedText() const;
@@ -71,34 +54,19 @@ public:
     // The dialog text: the items, each followed by an empty line; "История пока пуста" for none.
     static QString _historyText(const QList<Json>& history);
 
-    Q_INVOKABLE void load() { _load(); }
-    QCoro::Task<> _load();
+    QCoro::Task<> _load() override;
     // The history of the client of card `row` (a card without a numeric id does nothing).
     Q_INVOKABLE void showHistory(int row);
     QCoro::Task<> _history(qint64 clientId);
     // Opens the client of card `row` on top of this page.
     Q_INVOKABLE void openClient(int row);
 
-    void start();
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
-signals:
-    void dependenciesChanged();
-    void changed();
-
 private:
     std::optional<qint64> _clientIdAt(int row) const;
 
-    QPointer<ServiceHandle> m_adminApiHandle;
-    AdminApi* m_api = nullptr;
     QPointer<Navigator> m_navigator;
-    QPointer<PlatformServices> m_platform;
     AdminTrafficClientModel* m_clients;
     std::optional<Json> m_answer;
-    bool m_loading = false;
-    QString m_errorText;
-    bool m_started = false;
 };
 
 } // namespace zorvan
