@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -269,12 +270,12 @@ int main(int argc, char* argv[]) {
     shots.pages(std::begin(adminPanelPages), std::end(adminPanelPages), "");
     // A client's history, an open payment month, a sent broadcast and the add-administrator dialog.
     shots.go("/admin/traffic");
-    ui.settle(std::chrono::milliseconds(400));
+    QTest::qWaitFor([&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")); }, 5000);
     ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")));
     shots.bothSizes(QStringLiteral("admin-traffic-history"));
     ui.key(Qt::Key_Escape);
     shots.go("/admin/payments");
-    ui.settle(std::chrono::milliseconds(400));
+    QTest::qWaitFor([&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")); }, 5000);
     ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")));
     ui.settle(std::chrono::milliseconds(400));
     shots.bothSizes(QStringLiteral("admin-payments-month"));
