@@ -5,7 +5,8 @@
 #   login     the app to the first frame of "/login", nothing stored
 #   home      a returning user: a stored token pair, to the first frame of "/home" against the demo
 #             service on loopback
-# Prints one line per run: "<case> <ms to the first frame> <wall ms> <peak RSS KiB>".
+# Prints one line per run: "<case> <ms from main() to the first frame> <ms from the launch to the first
+# frame> <wall ms> <peak RSS KiB>".
 set -euo pipefail
 app=$1 baseline=$2 service=$3 runs=$4 work=$5
 
@@ -35,7 +36,8 @@ done
 [ -n "$base_url" ] || { echo "bench: the demo service did not start" >&2; exit 1; }
 
 # A token pair of the demo client, through the Telegram code the service prints at start.
-code=$(sed -n 's/.*telegram code for client[^:]*: \([A-Z0-9]*\).*/\1/p' "$work/service.log" | head -n1)
+# The service announces one code per seeded account: "telegram code for <name> (id 42): <code>".
+code=$(sed -n 's/.*telegram code for .* (id 42): \([A-Z0-9]*\).*/\1/p' "$work/service.log" | head -n1)
 tokens=$(python3 - "$base_url" "$code" <<'PY'
 import json, sys, urllib.request
 base, code = sys.argv[1], sys.argv[2]
@@ -52,15 +54,27 @@ remember() {
     printf '%s' "$tokens" | secret-tool store --label="Zorvan/auth_tokens_v2" server Zorvan user auth_tokens_v2 type plaintext
 }
 
-# One run: "<ms to the first frame> <wall ms> <peak RSS KiB>".
+# Microseconds of the wall clock, without starting a process.
+now() { echo "${EPOCHREALTIME/./}"; }
+
+# One run: "<ms from main() to the first frame, as the program prints it> <ms from the launch to the
+# first frame> <wall ms to the end of the process> <peak RSS KiB>". The first frame is when the
+# program's line arrives: the launch counts the loading of its libraries as well, which the program's
+# own clock misses, and leaves out the tear-down that the wall time includes.
 measure() {
-    local start end line shown
-    start=$(date +%s%N)
-    line=$(/usr/bin/time -f '%M' -o "$work/rss" "$@" 2>"$work/stderr" | head -n1)
-    end=$(date +%s%N)
+    local start end line shown arrived
+    start=$(now)
+    { /usr/bin/time -f '%M' -o "$work/rss" "$@" 2>"$work/stderr" || true; } | {
+        IFS= read -r line || true
+        arrived=$(now)
+        cat >/dev/null
+        echo "$arrived $line"
+    } >"$work/line"
+    end=$(now)
+    read -r arrived line <"$work/line"
     [ -n "$line" ] || { echo "bench: the run printed nothing: $*" >&2; cat "$work/stderr" >&2; exit 1; }
     shown=$(sed -n 's/.* after \([0-9]*\) ms.*/\1/p' <<<"$line")
-    echo "$shown $(( (end - start) / 1000000 )) $(cat "$work/rss")"
+    echo "$shown $(( (arrived - start) / 1000 )) $(( (end - start) / 1000 )) $(cat "$work/rss")"
 }
 
 one() {
