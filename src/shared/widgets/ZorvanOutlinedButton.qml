@@ -22,6 +22,8 @@ T.Button {
     font.family: Theme.fontFamily
     font.pixelSize: 14
     font.weight: Font.Medium
+    // The text as written: the older Material style would put button texts in capitals.
+    font.capitalization: Font.MixedCase
 
     Accessible.role: Accessible.Button
     // The name stays the label while the busy circle stands in for it.

@@ -3,26 +3,29 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Zorvan.Widgets
 
-// An on/off switch with its text as accessible name; the accessibility actions toggle it as a click
-// would (and emit `toggled`).
+// An on/off switch that shows `checked` as it is bound and only asks for the change: a press (mouse,
+// keyboard or the accessibility toggle and press actions) emits `changeRequested` with the other value,
+// and the switch moves once its owner's value has changed. Its text is the accessible name; it is not
+// drawn (the row beside it shows the title).
 Switch {
     id: control
 
+    signal changeRequested(bool value)
+
+    checkable: false
     Material.accent: Theme.primary
     font.family: Theme.fontFamily
     font.pixelSize: 14
     focusPolicy: Qt.StrongFocus
+    contentItem: Item {}
+    spacing: 0
+
+    onClicked: control.changeRequested(!control.checked)
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onToggleAction: {
-        control.toggle();
-        control.toggled();
-    }
-    Accessible.onPressAction: {
-        control.toggle();
-        control.toggled();
-    }
+    Accessible.onToggleAction: control.changeRequested(!control.checked)
+    Accessible.onPressAction: control.changeRequested(!control.checked)
 }

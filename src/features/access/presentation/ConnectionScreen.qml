@@ -254,7 +254,7 @@ ZorvanPage {
                 padding: 20
                 spacing: 0
 
-                SwitchRow {
+                ZorvanSwitchRow {
                     objectName: "autoSwitchRow"
                     title: "Автопереключение при смене сети"
                     subtitle: "Если сеть меняется во время активного подключения, Zorvan сможет мягко переподключиться."
@@ -266,7 +266,7 @@ ZorvanPage {
                     implicitHeight: 1
                     color: Theme.outlineVariant
                 }
-                SwitchRow {
+                ZorvanSwitchRow {
                     objectName: "fallbackRow"
                     title: "Разрешить резервный маршрут"
                     subtitle: "Если основной канал деградирует, Zorvan сможет уйти в failover."
@@ -278,7 +278,7 @@ ZorvanPage {
                     implicitHeight: 1
                     color: Theme.outlineVariant
                 }
-                SwitchRow {
+                ZorvanSwitchRow {
                     objectName: "detailedLogsRow"
                     title: "Подробный журнал"
                     subtitle: "Сохранять и показывать более подробные события подключения."

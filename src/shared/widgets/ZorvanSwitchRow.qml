@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Zorvan.Widgets
 
-// A switch with its title and a muted subtitle; `toggled` carries the new value.
+// A switch with its title and a muted subtitle. The switch shows `checked`; a press emits `toggled`
+// with the wanted value, and the switch moves only when the owner's value (bound to `checked`) changes.
 RowLayout {
     id: root
 
@@ -38,6 +39,6 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         text: root.title
         checked: root.checked
-        onToggled: root.toggled(checked)
+        onChangeRequested: value => root.toggled(value)
     }
 }
