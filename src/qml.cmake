@@ -76,6 +76,9 @@ zorvan_add_qml_area(features/subscription/presentation)  # Zorvan.Subscription: 
 zorvan_add_qml_area(features/devices/presentation)       # Zorvan.Devices: VPN devices
 zorvan_add_qml_area(features/sessions/presentation)      # Zorvan.Sessions: login sessions
 zorvan_add_qml_area(features/admin/presentation)         # Zorvan.Admin: administration panel
+zorvan_add_qml_area(features/profile/presentation)       # Zorvan.Profile: profile
+zorvan_add_qml_area(features/settings/presentation)      # Zorvan.Settings: settings
+zorvan_add_qml_area(features/support/presentation)       # Zorvan.Support: support tickets
 zorvan_add_qml_area(app)                       # Zorvan.App: root, router, shell, splash
 
 # zorvan_qml: every module with its plugin, and ZorvanQmlPlugins.h that imports the static plugins.

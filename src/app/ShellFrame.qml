@@ -6,7 +6,6 @@ import Zorvan.App
 AccountNotices {
     id: frame
 
-    required property Navigator navigator
     readonly property Item contentArea: shell.contentArea
 
     AppShell {

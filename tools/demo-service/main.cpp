@@ -97,6 +97,8 @@ int main(int argc, char* argv[]) {
     service.setAccessTokenTtl(ttl);
     service.setEmailCodeCooldown(cooldown);
     service.setBroadcastPause(1500);
+    // The demo client meets the device-limit notice once, at the first sign-in.
+    service.setDeviceLimitNotice(zorvan::demo::DemoService::kClientId, 1);
     if (!service.listen(quint16(port), host)) {
         std::fprintf(stderr, "cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(service.errorString()));

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
+#include "core/platform/AppLifecycle.h"
 #include "core/session/SessionController.h"
 #include "ConnectionControllerProbe.h"
 #include "features/access/application/ConnectionController.h"
@@ -46,6 +47,7 @@ const Page clientPages[] = {
 // Administration pages, taken for the administrator.
 const Page adminPages[] = {
     {"admin", "/admin"},
+    {"profile-admin", "/profile"},
 };
 
 // The second part of the administration panel, with demo data.
@@ -225,7 +227,35 @@ int main(int argc, char* argv[]) {
         shots.save("splash");
     shots.expect(ui.waitForPath("/home", std::chrono::seconds(15)), "the stored session did not open /home");
     ui.service().setDelay(QStringLiteral("/me"), 0);
+    // The first signed-in frame brings the one-time support hint; it goes after its 4 seconds.
+    ui.settle(std::chrono::milliseconds(600));
+    shots.bothSizes(QStringLiteral("support-hint"));
+    ui.settle(std::chrono::milliseconds(4500));
     shots.pages(std::begin(clientPages), std::end(clientPages), "");
+
+    // The account pages with their states: the e-mail being edited with an error, an open support
+    // conversation, the device-limit notice over home.
+    shots.go("/profile");
+    shots.scrollTo(ui.find("emailCard"));
+    ui.click(ui.find("editEmailButton"));
+    ui.settle(std::chrono::milliseconds(200));
+    ui.typeInto(ui.find("emailField"), QStringLiteral("client@zorvan"));
+    ui.click(ui.find("saveEmailButton"));
+    shots.bothSizes(QStringLiteral("profile-email-error"), [&] { shots.scrollTo(ui.find("emailCard")); });
+    ui.click(ui.find("cancelEmailButton"));
+    shots.go("/support");
+    ui.settle(std::chrono::milliseconds(300));
+    ui.click(ui.find("ticketCard"));
+    ui.settle(std::chrono::milliseconds(500));
+    shots.bothSizes(QStringLiteral("support-conversation"), [&] { shots.scrollTo(ui.find("newTicketButton")); });
+    shots.go("/home");
+    ui.service().setDeviceLimitNotice(demo::DemoService::kClientId, 5);
+    emit AppServices::instance()->lifecycle().resumed();
+    ui.settle(std::chrono::milliseconds(600));
+    shots.bothSizes(QStringLiteral("device-limit-dialog"));
+    ui.key(Qt::Key_Escape); // dismissed: not acknowledged
+    ui.service().setDeviceLimitNotice(demo::DemoService::kClientId, std::nullopt);
+    ui.settle(std::chrono::milliseconds(300));
 
     // Connection pages with their states: the technical links open, the locations with a details
     // sheet, a failed desktop connect and the log it leaves.

@@ -1,0 +1,73 @@
+#include "SupportTicketListModel.h"
+
+#include "core/utils/AppFormatters.h"
+
+#include <cmath>
+
+namespace zorvan {
+
+namespace {
+std::optional<QString> optionalText(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object.at(key).is_string())
+        return std::nullopt;
+    return QString::fromStdString(object.at(key).get<std::string>());
+}
+} // namespace
+
+int SupportTicketListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_tickets.size());
+}
+
+QVariant SupportTicketListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_tickets.size())
+        return {};
+    const Json& ticket = m_tickets.at(index.row());
+    switch (role) {
+    case TicketIdRole:
+        return ticketId(ticket);
+    case TitleRole:
+        return title(ticket);
+    case SubtitleRole:
+        return subtitle(ticket);
+    case SelectedRole:
+        return m_selected == ticketId(ticket);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SupportTicketListModel::roleNames() const {
+    return {{TicketIdRole, "ticketId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SelectedRole, "selected"}};
+}
+
+void SupportTicketListModel::setTickets(QList<Json> tickets) {
+    beginResetModel();
+    m_tickets = std::move(tickets);
+    endResetModel();
+}
+
+void SupportTicketListModel::setSelected(std::optional<qint64> ticketId) {
+    if (m_selected == ticketId)
+        return;
+    m_selected = ticketId;
+    if (!m_tickets.isEmpty())
+        emit dataChanged(index(0), index(int(m_tickets.size()) - 1), {SelectedRole});
+}
+
+qint64 SupportTicketListModel::ticketId(const Json& ticket) {
+    if (!ticket.is_object() || !ticket.contains("id") || !ticket.at("id").is_number())
+        return 0;
+    return qint64(std::trunc(ticket.at("id").get<double>()));
+}
+
+QString SupportTicketListModel::title(const Json& ticket) {
+    const auto subject = optionalText(ticket, "subject");
+    return subject && !subject->isEmpty() ? *subject : QStringLiteral("Обращение");
+}
+
+QString SupportTicketListModel::subtitle(const Json& ticket) {
+    const QString status = optionalText(ticket, "status").value_or(QString());
+    return status + QStringLiteral(" · ") + AppFormatters::dateTime(optionalText(ticket, "last_message_at"));
+}
+
+} // namespace zorvan

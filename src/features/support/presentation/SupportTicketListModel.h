@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace zorvan {
+
+// The ticket cards of the support page, in the service's order.
+class SupportTicketListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by SupportScreenState")
+public:
+    enum Role {
+        TicketIdRole = Qt::UserRole + 1, // the ticket's "id", an integer
+        TitleRole,                       // "subject", or "Обращение" without one
+        SubtitleRole,                    // "status" · "last_message_at" as a local date and time
+        SelectedRole,                    // the ticket whose conversation is open
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setTickets(QList<Json> tickets);
+    void setSelected(std::optional<qint64> ticketId);
+
+    static qint64 ticketId(const Json& ticket);
+    static QString title(const Json& ticket);
+    static QString subtitle(const Json& ticket);
+
+private:
+    QList<Json> m_tickets;
+    std::optional<qint64> m_selected;
+};
+
+} // namespace zorvan
