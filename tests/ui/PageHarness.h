@@ -4,6 +4,7 @@
 #include "RecordingNavigator.h"
 
 #include "app/AppLook.h"
+#include "shared/widgets/FocusScroll.h"
 #include "shared/widgets/PlatformServices.h"
 
 #include "ZorvanQmlPlugins.h"
@@ -114,9 +115,26 @@ public:
             return false;
         // A click sent straight after another one is sometimes dropped before the scene caught up.
         QTest::qWait(30);
+        scrollIntoView(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         return true;
+    }
+
+    // Scrolls the page's scrolling view that holds `item` until the item is shown, as a user would
+    // before pressing it.
+    static void scrollIntoView(QQuickItem* item) {
+        for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable"))
+                continue;
+            const qreal top = item->mapToItem(view->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+            const qreal contentY = view->property("contentY").toReal();
+            view->setProperty("contentY",
+                              FocusScroll::scrolledTo(contentY, view->height(),
+                                                      view->property("contentHeight").toReal(), top,
+                                                      top + item->height()));
+            return;
+        }
     }
 
     static QString text(QObject* item) { return item ? item->property("text").toString() : QString(); }

@@ -153,6 +153,8 @@ private slots:
         QQuickItem* fallback = switchOf("fallbackRow");
         QVERIFY(fallback);
         QVERIFY(fallback->property("checked").toBool());
+        // The switch is as wide as the indicator it draws, so a press on what is shown lands on it.
+        QVERIFY(fallback->width() >= fallback->property("indicator").value<QQuickItem*>()->width());
         QVERIFY(ui->click(fallback));
         QTRY_VERIFY(!rig->controller().fallbackEnabled());
         QTRY_VERIFY(!fallback->property("checked").toBool());

@@ -17,8 +17,12 @@ Switch {
     font.family: Theme.fontFamily
     font.pixelSize: 14
     focusPolicy: Qt.StrongFocus
-    contentItem: Item {}
     spacing: 0
+    // Holds the place of the indicator, which the style draws over the content's left padding.
+    contentItem: Item {
+        implicitWidth: control.indicator ? control.indicator.implicitWidth : 0
+        implicitHeight: control.indicator ? control.indicator.implicitHeight : 0
+    }
 
     onClicked: control.changeRequested(!control.checked)
 

@@ -189,7 +189,11 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
         SessionController* session = m_session;
         if (!session)
             throw StateError(QStringLiteral("Не удалось сохранить email"));
-        co_await session->updateEmail(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        // A named value: GCC 12 destroys a conditional's temporary twice when it is a coroutine's argument.
+        std::optional<QString> address;
+        if (!email.isEmpty())
+            address = email;
+        co_await session->updateEmail(std::move(address));
     } catch (...) {
         failure = std::current_exception();
     }
