@@ -122,8 +122,11 @@ public:
     }
 
     // Scrolls the page's scrolling view that holds `item` until the item is shown, as a user would
-    // before pressing it.
-    static void scrollIntoView(QQuickItem* item) {
+    // before pressing it; an item shown already stays where it is.
+    void scrollIntoView(QQuickItem* item) {
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (shown.top() >= 0 && shown.bottom() <= window.height())
+            return;
         for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
             if (!view->inherits("QQuickFlickable"))
                 continue;
@@ -133,6 +136,7 @@ public:
                               FocusScroll::scrolledTo(contentY, view->height(),
                                                       view->property("contentHeight").toReal(), top,
                                                       top + item->height()));
+            QTest::qWait(30);
             return;
         }
     }
