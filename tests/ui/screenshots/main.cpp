@@ -9,10 +9,12 @@
 #include "core/platform/AppLifecycle.h"
 #include "core/session/SessionController.h"
 #include "ConnectionControllerProbe.h"
+#include "DemoStore.h"
 #include "features/access/application/ConnectionController.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -282,6 +284,77 @@ int main(int argc, char* argv[]) {
     ConnectionControllerProbe::logWarning(*AppServices::instance()->connectionController(),
                                           QStringLiteral("Основной канал: сбой (1/2)"));
     shots.bothSizes(QStringLiteral("logs-levels"));
+
+    // Subscription: the upgrade dialog of a paid plan, a trial and an expired plan.
+    {
+        const qint64 client = demo::DemoService::kClientId;
+        shots.go("/subscription");
+        QQuickItem* devicesChoice = ui.find("devicesChoice");
+        if (shots.expect(devicesChoice != nullptr, "no device choice on /subscription"))
+            QMetaObject::invokeMethod(devicesChoice, "activated", Q_ARG(int, 4));
+        ui.settle();
+        shots.expect(ui.pressAction(ui.find("upgradeButton")), "no upgrade button");
+        ui.settle(std::chrono::milliseconds(600));
+        shots.bothSizes(QStringLiteral("subscription-upgrade-dialog"));
+        ui.key(Qt::Key_Escape);
+        demo::SubscriptionState trial = ui.service().subscription(client);
+        trial.paid = false;
+        trial.planCode = QStringLiteral("trial_7d");
+        trial.paidUntil = QDateTime::currentDateTimeUtc().addDays(5);
+        trial.maxDevices = 1;
+        ui.service().setSubscription(client, trial);
+        ui.pressAction(ui.find("refreshButton"));
+        shots.bothSizes(QStringLiteral("subscription-trial"));
+        ui.service().setSubscriptionExpired(client);
+        ui.pressAction(ui.find("refreshButton"));
+        shots.bothSizes(QStringLiteral("subscription-expired"));
+
+        // VPN devices in all five states (a paid plan of five slots), the add and the links dialogs.
+        ui.service().setSubscriptionActive(client, 20);
+        demo::SubscriptionState paid = ui.service().subscription(client);
+        paid.maxDevices = 5;
+        paid.planCode = QStringLiteral("1m");
+        ui.service().setSubscription(client, paid);
+        demo::Account& account = ui.service().store().accounts()[client];
+        ui.service().setVpnDeviceStatus(client, 302, QStringLiteral("expired"));
+        demo::VpnDevice tablet = account.vpnDevices.front();
+        tablet.id = 304;
+        tablet.name = QStringLiteral("Планшет");
+        tablet.isLegacy = false;
+        tablet.status = QStringLiteral("pending");
+        tablet.readyAt = {};
+        account.vpnDevices.push_back(tablet);
+        demo::VpnDevice phone = tablet;
+        phone.id = 305;
+        phone.name = QStringLiteral("Старый телефон");
+        phone.platform = QStringLiteral("ios");
+        phone.status = QStringLiteral("revoked");
+        phone.isRevoked = true;
+        account.vpnDevices.push_back(phone);
+        shots.reloadAccess();
+        shots.go("/devices");
+        shots.bothSizes(QStringLiteral("devices-states"));
+        shots.scrollTo();
+        shots.bothSizes(QStringLiteral("devices-states-end"), [&] { shots.scrollTo(); });
+        shots.scrollTo(ui.find("slotsText"));
+        ui.click(ui.find("addButton"));
+        ui.settle(std::chrono::milliseconds(400));
+        shots.bothSizes(QStringLiteral("devices-add-dialog"));
+        ui.key(Qt::Key_Escape);
+        ui.settle(std::chrono::milliseconds(600));
+        shots.expect(ui.pressAction(findIn(ui.find("deviceCard_0"), QStringLiteral("linksButton"))),
+                     "no links button on the first device");
+        ui.settle(std::chrono::milliseconds(800));
+        shots.bothSizes(QStringLiteral("devices-links-dialog"));
+        ui.click(ui.find("dialogButton_close"));
+        ui.settle(std::chrono::milliseconds(400));
+
+        // Login sessions, scrolled to the cards.
+        shots.go("/sessions");
+        shots.bothSizes(QStringLiteral("sessions-cards"), [&] { shots.scrollTo(ui.find("sessionCard_1")); });
+        paid.maxDevices = 3;
+        ui.service().setSubscription(client, paid);
+    }
 
     // Home while the subscription ends in three days, and without an active subscription.
     ui.service().setSubscriptionActive(demo::DemoService::kClientId, 3);
