@@ -191,9 +191,11 @@ private slots:
         rig.signIn();
         VpnDevicesApi api(rig.client());
         const VpnDevicesSnapshot before = runTask(api.list());
-        QCOMPARE(before.devices.size(), 2);
+        QCOMPARE(before.devices.size(), 3);
         QCOMPARE(before.devices[0].id, kLegacyDevice);
         QVERIFY(before.devices[0].isLegacy);
+        QCOMPARE(before.devices[2].status, "revoking"); // its slot is taken until retried
+        runTask(api.retry(before.devices[2].id));
 
         const VpnDeviceInfo added = runTask(api.add("  Ноутбук Linux  ", "linux"));
         QCOMPARE(added.name, "Ноутбук Linux");
@@ -216,8 +218,8 @@ private slots:
         QVERIFY(links.is_object());
         QVERIFY(links.contains("subscription_url"));
         const VpnDevicesSnapshot after = runTask(api.list());
-        QCOMPARE(after.devices.size(), 3);
-        QCOMPARE(after.devices[2].name, "Рабочий");
+        QCOMPARE(after.devices.size(), 4);
+        QCOMPARE(after.devices[3].name, "Рабочий");
     }
 
     void legacyAccessEndpoint() {

@@ -477,6 +477,7 @@ private slots:
     void newVpnDeviceIsPendingThenReady() {
         svc->setVpnProvisioningDelay(150);
         const TokenPair pair = svc->signIn(DemoService::kClientId);
+        QCOMPARE(call("POST", "/me/vpn-devices/303/retry", nullptr, pair.accessToken).status, 200); // a free slot
         const Answer added = call("POST", "/me/vpn-devices", Json{{"name", "Ноутбук"}, {"platform", "linux"}},
                                   pair.accessToken);
         QCOMPARE(added.status, 201);
@@ -516,13 +517,27 @@ private slots:
     }
 
     void vpnDeviceLimitAndRevocation() {
-        const TokenPair pair = svc->signIn(DemoService::kClientId); // 2 of 3 slots taken
+        const TokenPair pair = svc->signIn(DemoService::kClientId); // 3 of 3 slots, one of them revoking
+        Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        QCOMPARE(text(list["devices"][2]["status"]), QStringLiteral("revoking"));
+        QVERIFY(list["limit"] == (Json{{"active_devices", 3}, {"max_devices", 3}, {"can_add_more", false}}));
+        const Answer full =
+            call("POST", "/me/vpn-devices", Json{{"name", "Планшет"}, {"platform", "android"}}, pair.accessToken);
+        QCOMPARE(full.status, 409);
+        QVERIFY(!full.detail().isEmpty());
+
+        // Retrying the stuck revocation finishes it and frees its slot.
+        QCOMPARE(call("POST", "/me/vpn-devices/303/retry", nullptr, pair.accessToken).status, 200);
+        list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        QCOMPARE(text(list["devices"][2]["status"]), QStringLiteral("revoked"));
+        QVERIFY(list["limit"] == (Json{{"active_devices", 2}, {"max_devices", 3}, {"can_add_more", true}}));
+
         QCOMPARE(call("POST", "/me/vpn-devices", Json{{"name", "  Планшет  "}, {"platform", "android"}},
                       pair.accessToken)
                      .status,
                  201);
-        Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
-        QCOMPARE(text(list["devices"][2]["name"]), QStringLiteral("Планшет"));
+        list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
+        QCOMPARE(text(list["devices"][3]["name"]), QStringLiteral("Планшет"));
         QVERIFY(list["limit"] == (Json{{"active_devices", 3}, {"max_devices", 3}, {"can_add_more", false}}));
         const Answer refused =
             call("POST", "/me/vpn-devices", Json{{"name", "Ещё"}, {"platform", "ios"}}, pair.accessToken);

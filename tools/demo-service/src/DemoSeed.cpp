@@ -78,6 +78,13 @@ void seedClient(Account& a, const QDateTime& now) {
     a.vpnDevices.push_back(vpnDevice(302, QStringLiteral("Ноутбук Windows"), QStringLiteral("windows"), false,
                                      QStringLiteral("b8e24d91-3a6f-4f20-9c57-71e0d3a8f5c2"),
                                      daysAgo(now, 41, 7)));
+    // Its revocation got stuck on one server: the slot stays taken until the user retries.
+    VpnDevice tablet = vpnDevice(303, QStringLiteral("Старый планшет"), QStringLiteral("android"), false,
+                                 QStringLiteral("7d3e9a10-4c2b-4e8f-b1a6-90c5d2e7f318"), daysAgo(now, 120, 2));
+    tablet.status = QStringLiteral("revoking");
+    tablet.readyAt = {};
+    tablet.updatedAt = daysAgo(now, 1, 6);
+    a.vpnDevices.push_back(tablet);
 
     SupportTicket t1;
     t1.id = 701;
