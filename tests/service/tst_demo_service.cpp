@@ -240,6 +240,38 @@ private slots:
         QVERIFY(seen);
     }
 
+    // What the login sessions page meets: this sign-in marked current, a phone, another computer, a
+    // revoked one; revoking the current sign-in refuses its next renewal.
+    void loginSessionsOfTheSeededClient() {
+        const Answer signedIn = signInByEmail("client@zorvan.example", "zorvan-linux-this-installation");
+        QCOMPARE(signedIn.status, 200);
+        const Json tokens = signedIn.json()["tokens"];
+        // A renewal keeps the sign-in: the session is known by the pair the client holds now.
+        const Answer renewed =
+            call("POST", "/app/auth/refresh", Json{{"refresh_token", tokens["refresh_token"]}});
+        QCOMPARE(renewed.status, 200);
+        const QString access = text(renewed.json()["access_token"]);
+        const Json refreshToken = renewed.json()["refresh_token"];
+
+        const Json listed = call("GET", "/me/devices", nullptr, access).json();
+        const Json current = listed["current_device_id"];
+        QMap<QString, Json> byPlatform;
+        for (const Json& d : listed["devices"])
+            byPlatform.insert(text(d["platform"]), d);
+        QVERIFY(byPlatform.contains("linux"));
+        QVERIFY(byPlatform["linux"]["id"] == current);
+        QCOMPARE(text(byPlatform["linux"]["device_uid"]), QStringLiteral("zorvan-linux-this-installation"));
+        QVERIFY(byPlatform["android"]["is_active"] == Json(true)); // a phone
+        QVERIFY(byPlatform["macos"]["is_revoked"] == Json(false)); // another computer
+        QVERIFY(byPlatform["windows"]["is_revoked"] == Json(true));
+        QVERIFY(listed["limit"]["active_devices"] == Json(3));
+
+        QCOMPARE(call("POST", "/me/devices/revoke", Json{{"device_id", current}}, access).status, 200);
+        const Answer refused = call("POST", "/app/auth/refresh", Json{{"refresh_token", refreshToken}});
+        QCOMPARE(refused.status, 401);
+        QVERIFY(!refused.detail().isEmpty());
+    }
+
     void profileEmailIsValidated_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");

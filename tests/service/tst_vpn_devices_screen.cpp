@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(f.rig.service().requestCount("GET", listPath), 1);
         QVERIFY(!f.state.busy());
 
-        f.rig.service().failNext(f.path(kStuck, "/retry"), 1, 500, nullptr);
+        f.rig.service().failNext(f.path(kStuck, "/retry"), 1, 500, Json::object()); // no "detail"
         runTask(f.state._retry(kStuck));
         QCOMPARE(f.fakes.messages.last(), QString("Не удалось выполнить действие"));
     }
@@ -208,7 +208,7 @@ private slots:
         f.load();
         QCOMPARE(f.state.errorText(), QString("Сервис обновляется"));
         QCOMPARE(f.state.devices()->count(), 3);
-        f.rig.service().failNext(listPath, 1, 500, nullptr);
+        f.rig.service().failNext(listPath, 1, 500, Json::object());
         f.load();
         QCOMPARE(f.state.errorText(), QString("Не удалось загрузить устройства"));
         f.load();

@@ -314,18 +314,20 @@ QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) 
         co_return;
     VpnDevicesApi* api = m_api;
     if (adding) {
-        co_await _run([api, newName, platform]() -> QCoro::Task<> {
+        Action action = [api, newName, platform]() -> QCoro::Task<> {
             if (!api)
                 throw StateError(kActionFailed);
             co_await api->add(newName, platform); // the reload shows the new device
-        });
+        };
+        co_await _run(std::move(action));
     } else {
         const qint64 id = device->id;
-        co_await _run([api, id, newName]() -> QCoro::Task<> {
+        Action action = [api, id, newName]() -> QCoro::Task<> {
             if (!api)
                 throw StateError(kActionFailed);
             co_await api->rename(id, newName);
-        });
+        };
+        co_await _run(std::move(action));
     }
 }
 
@@ -345,40 +347,43 @@ QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
     VpnDevicesApi* api = m_api;
     QPointer<ConnectionController> connection = m_connection;
     const qint64 id = device.id;
-    co_await _run([api, connection, id]() -> QCoro::Task<> {
+    Action action = [api, connection, id]() -> QCoro::Task<> {
         if (!api)
             throw StateError(kActionFailed);
         co_await api->revoke(id);
         if (connection)
             co_await connection->refreshVpnDevices();
-    });
+    };
+    co_await _run(std::move(action));
 }
 
 QCoro::Task<> VpnDevicesScreenState::_retry(qint64 deviceId) {
     VpnDevicesApi* api = m_api;
-    co_await _run([api, deviceId]() -> QCoro::Task<> {
+    Action action = [api, deviceId]() -> QCoro::Task<> {
         if (!api)
             throw StateError(kActionFailed);
         co_await api->retry(deviceId);
-    });
+    };
+    co_await _run(std::move(action));
 }
 
 QCoro::Task<> VpnDevicesScreenState::_useHere(qint64 deviceId) {
     QPointer<VpnDevicesScreenState> self(this);
     QPointer<ConnectionController> connection = m_connection;
-    co_await _run([self, connection, deviceId]() -> QCoro::Task<> {
+    Action action = [self, connection, deviceId]() -> QCoro::Task<> {
         if (!connection)
             throw StateError(kActionFailed);
         co_await connection->useVpnDevice(deviceId);
         if (self && self->m_navigator)
             self->m_navigator->go(QStringLiteral("/access"));
-    });
+    };
+    co_await _run(std::move(action));
 }
 
 QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
     QPointer<VpnDevicesScreenState> self(this);
     VpnDevicesApi* api = m_api;
-    co_await _run([self, api, device]() -> QCoro::Task<> {
+    Action action = [self, api, device]() -> QCoro::Task<> {
         if (!api || !self || !self->m_platform || !self->m_platform->dialogs())
             throw StateError(kActionFailed);
         const Json links = co_await api->subscription(device.id);
@@ -409,7 +414,8 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
         };
         request.buttons = {copy, happ, hiddify, DialogButton{kClose, QStringLiteral("Закрыть")}};
         co_await self->m_platform->dialogs()->ask(std::move(request));
-    });
+    };
+    co_await _run(std::move(action));
 }
 
 QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(Json links) {

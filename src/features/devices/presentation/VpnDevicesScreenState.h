@@ -116,6 +116,7 @@ public:
     Q_INVOKABLE void openSupport();
 
     QCoro::Task<> _load();
+    // Callers name the action first: GCC 12 destroys a temporary made inside a co_await twice.
     QCoro::Task<> _run(Action action);
     QCoro::Task<> _edit(std::optional<VpnDeviceInfo> device);
     QCoro::Task<> _disable(VpnDeviceInfo device);
