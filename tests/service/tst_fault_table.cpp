@@ -172,7 +172,13 @@ QList<Operation> operations() {
          [](Stack& s) { return drop(s.vpnDevicesApi.subscription(301)); }},
         {"VpnDevicesApi.add", "/me/vpn-devices", Rule::UserApi, "Не удалось выполнить действие", "/device/id",
          "9", false, false, Outcome::Fails,
-         [](Stack& s) { return drop(s.vpnDevicesApi.add(QStringLiteral("Ноутбук"), QStringLiteral("linux"))); }},
+         [](Stack& s) { return drop(s.vpnDevicesApi.add(QStringLiteral("Ноутбук"), QStringLiteral("linux"))); },
+         // One slot more than the seed takes, so that the real answer is a new device.
+         [](Stack& s) {
+             demo::SubscriptionState plan = s.harness.service.subscription(demo::DemoService::kClientId);
+             ++plan.maxDevices;
+             s.harness.service.setSubscription(demo::DemoService::kClientId, plan);
+         }},
         {"VpnDevicesApi.rename", "/me/vpn-devices/302", Rule::UserApi, "Не удалось выполнить действие", "/ok", 5,
          true, false, Outcome::Fails,
          [](Stack& s) { return s.vpnDevicesApi.rename(302, QStringLiteral("Рабочий ноутбук")); }},
