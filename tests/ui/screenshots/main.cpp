@@ -50,6 +50,7 @@ const Page clientPages[] = {
 const Page adminPages[] = {
     {"admin", "/admin"},
     {"profile-admin", "/profile"},
+    {"admin-clients", "/admin/clients"},
 };
 
 // The second part of the administration panel, with demo data.
@@ -198,6 +199,42 @@ private:
     QDir m_dir;
     int m_failures = 0;
 };
+
+// The admin pages in their other looks: the dashboard's error card, an empty search, an active client
+// with devices and payments, an inactive client, and the grant-days dialog.
+void adminStates(UiHarness& ui, Shooter& shots) {
+    ui.service().failNext(QStringLiteral("/admin/stats"), 1, 503,
+                          Json{{"detail", "Статистика временно недоступна, попробуйте позже"}});
+    shots.go("/home");
+    shots.go("/admin");
+    shots.expect(QTest::qWaitFor([&] { return ui.find("statsErrorCard") != nullptr; }, 5000), "no error card");
+    shots.bothSizes(QStringLiteral("admin-error"));
+
+    shots.go("/admin/clients");
+    ui.typeInto(ui.find("searchField"), QStringLiteral("zzz"));
+    shots.expect(QTest::qWaitFor([&] { return ui.find("emptyText") != nullptr; }, 5000), "no empty result");
+    shots.bothSizes(QStringLiteral("admin-clients-empty"));
+
+    ui.service().setSubscriptionActive(demo::DemoService::kClientId, 20);
+    shots.go("/admin/clients/42");
+    shots.expect(QTest::qWaitFor([&] { return ui.find("accountCard") != nullptr; }, 5000), "no client 42");
+    shots.bothSizes(QStringLiteral("admin-client"));
+    shots.bothSizes(QStringLiteral("admin-client-payments"), [&] { shots.scrollTo(ui.find("devicesCard")); });
+
+    ui.service().setSubscriptionInactive(5003);
+    shots.go("/admin/clients/5003");
+    shots.expect(QTest::qWaitFor([&] { return ui.find("accountCard") != nullptr; }, 5000), "no client 5003");
+    shots.bothSizes(QStringLiteral("admin-client-inactive"));
+
+    shots.go("/admin/clients/42");
+    shots.expect(QTest::qWaitFor([&] { return ui.find("grantDaysButton") != nullptr; }, 5000), "no actions");
+    ui.click(ui.find("grantDaysButton"));
+    shots.expect(QTest::qWaitFor([&] { return ui.find("dialog") != nullptr; }, 5000), "no grant dialog");
+    ui.typeInto(ui.find("dialogField0"), QStringLiteral("30"));
+    shots.bothSizes(QStringLiteral("admin-grant-days"));
+    ui.key(Qt::Key_Escape);
+    ui.settle();
+}
 
 } // namespace
 
@@ -396,6 +433,7 @@ int main(int argc, char* argv[]) {
     ui.click(ui.find("addButton"));
     shots.bothSizes(QStringLiteral("admin-admins-add"));
     ui.key(Qt::Key_Escape);
+    adminStates(ui, shots);
 
     // Sign-in page, both methods, with validation errors.
     shots.signOut();

@@ -1,0 +1,172 @@
+#include "UiHarness.h"
+
+#include "app/Router.h"
+#include "core/session/SessionController.h"
+#include "features/admin/presentation/AdminScreenState.h"
+
+#include <QTest>
+
+using namespace zorvan;
+using namespace zorvan::testing;
+using demo::DemoService;
+
+namespace {
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name && item->isVisible())
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collect(child, name, found);
+}
+
+} // namespace
+
+// The administration pages in the program's window, signed in as the administrator; the functions
+// run in order and share the window.
+class TestAdminScreens : public QObject {
+    Q_OBJECT
+
+    UiHarness* ui = nullptr;
+
+    QList<QQuickItem*> all(const QString& name) const {
+        QList<QQuickItem*> found;
+        collect(ui->window()->contentItem(), name, found);
+        return found;
+    }
+    bool waitVisible(const char* name) {
+        return QTest::qWaitFor([&] { return ui->find(QString::fromLatin1(name)) != nullptr; }, 10000);
+    }
+
+private slots:
+    void initTestCase() {
+        ui = new UiHarness();
+        ui->seedSession(DemoService::kAdminId);
+        QVERIFY(ui->start(QSize(1280, 900)));
+        QVERIFY(ui->waitForPath("/home"));
+    }
+    void cleanupTestCase() { delete ui; }
+
+    void dashboard() {
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
+        QVERIFY(waitVisible("statsFigures"));
+        QVERIFY(ui->find("railItem3")->property("selected").toBool());
+        QCOMPARE(all("tileValue").size(), 11);
+        QCOMPARE(all("tileLabel").first()->property("text").toString(), "Всего");
+        QVERIFY(ui->find("refreshButton")->isEnabled());
+
+        // Grids follow the width available to them.
+        QQuickItem* sections = ui->find("sectionGrid");
+        QQuickItem* clientGrid = ui->find("clientGrid");
+        for (const int width : {1280, 700, 520, 440}) {
+            ui->resize(QSize(width, 900));
+            QCOMPARE(sections->property("columns").toInt(),
+                     AdminScreenState::_sectionColumns(sections->width()));
+            QCOMPARE(clientGrid->property("columns").toInt(),
+                     AdminScreenState::_statColumns(clientGrid->width()));
+        }
+        QCOMPARE(sections->property("columns").toInt(), 1);
+        QCOMPARE(clientGrid->property("columns").toInt(), 2);
+        ui->resize(QSize(1280, 900));
+        QCOMPARE(sections->property("columns").toInt(), 2);
+        QCOMPARE(clientGrid->property("columns").toInt(), 3);
+        QQuickItem* card = ui->find("clientsCard");
+        QCOMPARE(card->width() / card->height(), 1.9);
+    }
+
+    void dashboardErrorAndRetry() {
+        ui->service().failNext("/admin/stats", 1, 503, Json{{"detail", "Статистика пересчитывается"}});
+        ui->service().setDelay("/admin/stats", 300);
+        ui->router()->go("/home");
+        QVERIFY(ui->waitForPath("/home"));
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
+        QVERIFY(waitVisible("statsProgress"));
+        QVERIFY(!ui->find("refreshButton")->isEnabled());
+        QVERIFY(waitVisible("statsErrorCard"));
+        QCOMPARE(ui->textOf("statsErrorText"), "Статистика пересчитывается");
+        ui->service().setDelay("/admin/stats", 0);
+        ui->click(ui->find("retryButton"));
+        QVERIFY(waitVisible("statsFigures"));
+        QVERIFY(!ui->find("statsErrorCard"));
+    }
+
+    void sectionCardOpensClients() {
+        QVERIFY(ui->pressAction(ui->find("clientsCard")));
+        QVERIFY(ui->waitForPath("/admin/clients"));
+        QVERIFY(waitVisible("clientCard"));
+        QVERIFY(!ui->find("clearSearchButton"));
+    }
+
+    void searchAndEmptyResult() {
+        ui->typeInto(ui->find("searchField"), "zzz-никого");
+        QVERIFY(waitVisible("clearSearchButton"));
+        QVERIFY(waitVisible("emptyText"));
+        QCOMPARE(ui->textOf("emptyText"), "Никого не найдено");
+        ui->click(ui->find("clearSearchButton"));
+        QVERIFY(waitVisible("clientCard"));
+        QCOMPARE(ui->find("searchField")->property("text").toString(), QString());
+
+        ui->typeInto(ui->find("searchField"), "смирнова");
+        ui->key(Qt::Key_Return);
+        QTRY_COMPARE(all("clientCard").size(), 1);
+        QQuickItem* card = ui->find("clientCard");
+        QCOMPARE(card->property("title").toString(), "#42 · Анна Смирнова");
+        QCOMPARE(card->property("badgeLabel").toString(), "Активен");
+    }
+
+    void clientCardOpensDetails() {
+        const int listLoads = ui->service().requestCount("GET", "/admin/clients");
+        QVERIFY(ui->pressAction(ui->find("clientCard")));
+        QVERIFY(ui->waitForPath("/admin/clients/42"));
+        QVERIFY(waitVisible("accountCard"));
+        QCOMPARE(ui->textOf("pageTitle"), "Клиент #42");
+        QCOMPARE(all("deviceEntry").size(), 3);
+        QVERIFY(all("paymentEntry").size() >= 4);
+        QVERIFY(ui->find("notesSection"));
+        QVERIFY(ui->find("deactivateButton")->isEnabled());
+
+        // Back on the list, it loads again with the same search.
+        ui->key(Qt::Key_Escape);
+        QVERIFY(ui->waitForPath("/admin/clients"));
+        QTRY_COMPARE(ui->service().requestCount("GET", "/admin/clients"), listLoads + 1);
+        QCOMPARE(ui->service().requests("GET", "/admin/clients").last().queryItem("search"), "смирнова");
+    }
+
+    void grantDaysThroughTheDialog() {
+        ui->router()->push("/admin/clients/42");
+        QVERIFY(ui->waitForPath("/admin/clients/42"));
+        QVERIFY(waitVisible("grantDaysButton"));
+        ui->click(ui->find("grantDaysButton"));
+        QVERIFY(waitVisible("dialog"));
+        QCOMPARE(ui->textOf("dialogTitle"), "Выдать дни доступа");
+        ui->typeInto(ui->find("dialogField0"), " 30 ");
+        ui->click(ui->find("dialogButton_confirm"));
+        QTRY_COMPARE(ui->service().requestCount("POST", "/admin/clients/42/grant-days"), 1);
+        QVERIFY(waitVisible("bottomMessage"));
+        QTRY_COMPARE(ui->textOf("bottomMessageText"), "Выдано 30 дн. доступа");
+    }
+
+    void inactiveClientHasTheButtonDisabled() {
+        ui->service().setSubscriptionInactive(5001);
+        ui->router()->push("/admin/clients/5001");
+        QVERIFY(ui->waitForPath("/admin/clients/5001"));
+        QVERIFY(waitVisible("deactivateButton"));
+        QVERIFY(!ui->find("deactivateButton")->isEnabled());
+        QVERIFY(ui->find("grantDaysButton")->isEnabled());
+    }
+
+    // Twenty thousand clients: the list makes delegates only for the rows in view.
+    void longListMakesOnlyVisibleDelegates() {
+        ui->service().setGeneratedClients(20000);
+        ui->router()->go("/admin/clients");
+        QVERIFY(ui->waitForPath("/admin/clients"));
+        QVERIFY(QTest::qWaitFor([&] { return all("clientCard").size() > 3; }, 30000));
+        QQuickItem* list = ui->find("clientList");
+        QCOMPARE(list->property("count").toInt(), 20002);
+        QVERIFY2(all("clientCard").size() < 60, qPrintable(QString::number(all("clientCard").size())));
+    }
+};
+
+QTEST_MAIN(TestAdminScreens)
+#include "tst_admin_screens.moc"
