@@ -192,6 +192,10 @@ public:
         m_ui.router()->go(QString::fromLatin1(path));
         expect(m_ui.waitForPath(QString::fromLatin1(path)), path);
     }
+    // Waits until the item named `name` shows (a page's load, a dialog).
+    bool waitFor(const char* name, const char* what) {
+        return expect(QTest::qWaitFor([&] { return m_ui.find(QString::fromLatin1(name)) != nullptr; }, 5000), what);
+    }
     int failures() const { return m_failures; }
 
 private:
@@ -207,29 +211,29 @@ void adminStates(UiHarness& ui, Shooter& shots) {
                           Json{{"detail", "Статистика временно недоступна, попробуйте позже"}});
     shots.go("/home");
     shots.go("/admin");
-    shots.expect(QTest::qWaitFor([&] { return ui.find("statsErrorCard") != nullptr; }, 5000), "no error card");
+    shots.waitFor("statsErrorCard", "no error card");
     shots.bothSizes(QStringLiteral("admin-error"));
 
     shots.go("/admin/clients");
     ui.typeInto(ui.find("searchField"), QStringLiteral("zzz"));
-    shots.expect(QTest::qWaitFor([&] { return ui.find("emptyText") != nullptr; }, 5000), "no empty result");
+    shots.waitFor("emptyText", "no empty result");
     shots.bothSizes(QStringLiteral("admin-clients-empty"));
 
     ui.service().setSubscriptionActive(demo::DemoService::kClientId, 20);
     shots.go("/admin/clients/42");
-    shots.expect(QTest::qWaitFor([&] { return ui.find("accountCard") != nullptr; }, 5000), "no client 42");
+    shots.waitFor("accountCard", "no client 42");
     shots.bothSizes(QStringLiteral("admin-client"));
     shots.bothSizes(QStringLiteral("admin-client-payments"), [&] { shots.scrollTo(ui.find("devicesCard")); });
 
     ui.service().setSubscriptionInactive(5003);
     shots.go("/admin/clients/5003");
-    shots.expect(QTest::qWaitFor([&] { return ui.find("accountCard") != nullptr; }, 5000), "no client 5003");
+    shots.waitFor("accountCard", "no client 5003");
     shots.bothSizes(QStringLiteral("admin-client-inactive"));
 
     shots.go("/admin/clients/42");
-    shots.expect(QTest::qWaitFor([&] { return ui.find("grantDaysButton") != nullptr; }, 5000), "no actions");
+    shots.waitFor("grantDaysButton", "no actions");
     ui.click(ui.find("grantDaysButton"));
-    shots.expect(QTest::qWaitFor([&] { return ui.find("dialog") != nullptr; }, 5000), "no grant dialog");
+    shots.waitFor("dialog", "no grant dialog");
     ui.typeInto(ui.find("dialogField0"), QStringLiteral("30"));
     shots.bothSizes(QStringLiteral("admin-grant-days"));
     ui.key(Qt::Key_Escape);
@@ -326,12 +330,14 @@ int main(int argc, char* argv[]) {
     {
         const qint64 client = demo::DemoService::kClientId;
         shots.go("/subscription");
+        shots.waitFor("subscriptionContent", "no content on /subscription");
+        shots.bothSizes(QStringLiteral("subscription-end"), [&] { shots.scrollTo(); });
         QQuickItem* devicesChoice = ui.find("devicesChoice");
         if (shots.expect(devicesChoice != nullptr, "no device choice on /subscription"))
             QMetaObject::invokeMethod(devicesChoice, "activated", Q_ARG(int, 4));
         ui.settle();
         shots.expect(ui.pressAction(ui.find("upgradeButton")), "no upgrade button");
-        ui.settle(std::chrono::milliseconds(600));
+        shots.waitFor("dialog", "no upgrade dialog");
         shots.bothSizes(QStringLiteral("subscription-upgrade-dialog"));
         ui.key(Qt::Key_Escape);
         demo::SubscriptionState trial = ui.service().subscription(client);
@@ -388,7 +394,8 @@ int main(int argc, char* argv[]) {
 
         // Login sessions, scrolled to the cards.
         shots.go("/sessions");
-        shots.bothSizes(QStringLiteral("sessions-cards"), [&] { shots.scrollTo(ui.find("sessionCard_1")); });
+        shots.waitFor("sessionsContent", "no content on /sessions");
+        shots.bothSizes(QStringLiteral("sessions-end"), [&] { shots.scrollTo(); });
         paid.maxDevices = 3;
         ui.service().setSubscription(client, paid);
     }
