@@ -60,6 +60,28 @@ ZorvanPage {
         }
     }
 
+    // A compact entry of the model's rows (the entry itself cannot take the "icon" role: a button's
+    // icon property is final).
+    component EntryRow: ColumnLayout {
+        id: row
+        required property string icon
+        required property string title
+        required property string subtitle
+        required property string badgeLabel
+        required property bool badgePositive
+        spacing: 0
+
+        AdminListEntry {
+            Layout.fillWidth: true
+            compact: true
+            iconName: row.icon
+            title: row.title
+            subtitle: row.subtitle
+            badgeLabel: row.badgeLabel
+            badgePositive: row.badgePositive
+        }
+    }
+
     ZorvanRefreshColumn {
         objectName: "clientContent"
         visible: screen.look === AdminClientDetailsState.Content
@@ -230,15 +252,9 @@ ZorvanPage {
             Repeater {
                 model: screen.devices
 
-                AdminListEntry {
-                    required iconName
-                    required title
-                    required subtitle
-                    required badgeLabel
-                    required badgePositive
+                EntryRow {
                     objectName: "deviceEntry"
                     Layout.fillWidth: true
-                    compact: true
                 }
             }
         }
@@ -268,15 +284,9 @@ ZorvanPage {
             Repeater {
                 model: screen.payments
 
-                AdminListEntry {
-                    required iconName
-                    required title
-                    required subtitle
-                    required badgeLabel
-                    required badgePositive
+                EntryRow {
                     objectName: "paymentEntry"
                     Layout.fillWidth: true
-                    compact: true
                 }
             }
         }
