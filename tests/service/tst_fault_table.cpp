@@ -10,6 +10,7 @@
 #include "ServiceHarness.h"
 
 #include "core/api/AccessApi.h"
+#include "core/api/AdminApi.h"
 #include "core/api/ApiError.h"
 #include "core/api/DevicesApi.h"
 #include "core/api/ErrorMessages.h"
@@ -18,6 +19,12 @@
 #include "core/api/VpnDevicesApi.h"
 #include "core/storage/MemoryPreferencesStore.h"
 #include "features/access/presentation/ConnectionScreenState.h"
+#include "features/admin/presentation/AdminClientDetailsState.h"
+#include "features/admin/presentation/AdminClientsScreenState.h"
+#include "features/admin/presentation/AdminScreenState.h"
+#include "features/devices/presentation/VpnDevicesScreenState.h"
+#include "features/sessions/presentation/DevicesScreenState.h"
+#include "features/subscription/presentation/SubscriptionScreenState.h"
 #include "features/access/presentation/ServerSelectionScreenState.h"
 #include "features/auth/presentation/LoginScreenState.h"
 #include "features/home/presentation/HomeScreenState.h"
@@ -69,7 +76,8 @@ constexpr std::chrono::milliseconds kTimeout{1500};
 struct Stack {
     explicit Stack(ApiTimeouts timeouts)
         : harness(timeouts), subscriptionApi(*harness.api), devicesApi(*harness.api),
-          vpnDevicesApi(*harness.api), supportApi(*harness.api), accessApi(*harness.api, preferences) {}
+          vpnDevicesApi(*harness.api), supportApi(*harness.api), accessApi(*harness.api, preferences),
+          adminApi(*harness.api) {}
 
     ServiceHarness harness;
     MemoryPreferencesStore preferences;
@@ -78,6 +86,7 @@ struct Stack {
     VpnDevicesApi vpnDevicesApi;
     SupportApi supportApi;
     AccessApi accessApi;
+    AdminApi adminApi;
 };
 
 DeviceIdentity testDevice() {
@@ -108,6 +117,7 @@ template <typename T> QCoro::Task<> drop(QCoro::Task<T> task) {
 QList<Operation> operations() {
     const QString email = demo::DemoService::clientEmail();
     auto lastCode = std::make_shared<QString>();
+    auto lastMonth = std::make_shared<QString>();
     return {
         // --- sign-in (AuthApi): every request skips the renewal
         {"AuthApi.requestEmailCode", "/app/auth/request-email-code", Rule::Detail, "Не удалось отправить код",
@@ -206,6 +216,61 @@ QList<Operation> operations() {
         {"SupportApi.acknowledge", "/me/device-limit-notice/7/acknowledge", Rule::Silent, {}, "/ok", 5, true, false,
          Outcome::Fails, [](Stack& s) { return s.supportApi.acknowledge(7); },
          [](Stack& s) { s.harness.service.setDeviceLimitNotice(demo::DemoService::kClientId, 7); }},
+        // --- administration pages (signed in as the administrator)
+        {"AdminApi.getStats", "/admin/stats", Rule::Detail, "Не удалось загрузить статистику",
+         "/stats/total_clients", "300", false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.getStats()); }},
+        // The traffic answer is handed on untyped: the page reads its fields.
+        {"AdminApi.traffic", "/admin/traffic", Rule::UserApi, "Не удалось получить трафик", {}, {}, false, false,
+         Outcome::Fails, [](Stack& s) { return drop(s.adminApi.traffic()); }},
+        {"AdminApi.trafficHistory", "/admin/clients/42/traffic-history", Rule::UserApi,
+         "Не удалось загрузить историю", "/history", Json::object(), false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.trafficHistory(demo::DemoService::kClientId)); }},
+        {"AdminApi.listClients", "/admin/clients", Rule::Detail, "Не удалось загрузить клиентов", "/clients/0/id",
+         "42", false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.listClients(QStringLiteral(" Анна "))); }},
+        {"AdminApi.getClient", "/admin/clients/42", Rule::Detail, "Не удалось загрузить клиента", "/client/id",
+         "42", false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.getClient(demo::DemoService::kClientId)); }},
+        {"AdminApi.grantDays", "/admin/clients/42/grant-days", Rule::Detail, "Не удалось выполнить действие",
+         "/ok", 5, true, false, Outcome::Fails,
+         [](Stack& s) { return s.adminApi.grantDays(demo::DemoService::kClientId, 30); }},
+        {"AdminApi.setMaxDevices", "/admin/clients/42/max-devices", Rule::Detail, "Не удалось выполнить действие",
+         "/max_devices", "5", true, false, Outcome::Fails,
+         [](Stack& s) { return s.adminApi.setMaxDevices(demo::DemoService::kClientId, 5); }},
+        {"AdminApi.deactivateClient", "/admin/clients/42/deactivate", Rule::Detail, "Не удалось выполнить действие",
+         "/ok", 5, true, false, Outcome::Fails,
+         [](Stack& s) { return s.adminApi.deactivateClient(demo::DemoService::kClientId); }},
+        {"AdminApi.listTickets", "/admin/tickets", Rule::Detail, "Не удалось загрузить тикеты", "/open_count", "3",
+         false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.listTickets(QStringLiteral("open"))); }},
+        {"AdminApi.getTicket", "/admin/tickets/701", Rule::Detail, "Не удалось загрузить тикет", "/ticket/id",
+         "701", false, false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.getTicket(701)); }},
+        {"AdminApi.replyTicket", "/admin/tickets/701/messages", Rule::Detail, "Не удалось отправить ответ", "/ok",
+         5, true, false, Outcome::Fails,
+         [](Stack& s) { return s.adminApi.replyTicket(701, QStringLiteral("Проверили, всё работает")); }},
+        {"AdminApi.closeTicket", "/admin/tickets/701/close", Rule::Detail, "Не удалось закрыть тикет", "/ok", 5,
+         true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.closeTicket(701); }},
+        {"AdminApi.broadcast", "/admin/broadcast", Rule::Detail, "Не удалось отправить рассылку", "/sent", "95",
+         false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.broadcast(QStringLiteral("active"), QStringLiteral("Плановые работы"))); }},
+        {"AdminApi.listPaymentMonths", "/admin/payments/months", Rule::Detail, "Не удалось загрузить платежи",
+         "/months/0/count", "3", false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.listPaymentMonths()); }},
+        {"AdminApi.listPaymentsForMonth", "/admin/payments", Rule::Detail, "Не удалось загрузить месяц", "/count",
+         "3", false, false, Outcome::Fails,
+         [lastMonth](Stack& s) { return drop(s.adminApi.listPaymentsForMonth(*lastMonth)); },
+         [lastMonth](Stack& s) { *lastMonth = runTask(s.adminApi.listPaymentMonths()).value(0).month; }},
+        {"AdminApi.listAudit", "/admin/audit", Rule::Detail, "Не удалось загрузить журнал", "/entries", 5, false,
+         false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.listAudit()); }},
+        {"AdminApi.listAdmins", "/admin/admins", Rule::Detail, "Не удалось загрузить администраторов",
+         "/admins/0/id", "1", false, false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.listAdmins()); }},
+        {"AdminApi.addAdmin", "/admin/admins", Rule::Detail, "Не удалось добавить администратора", "/ok", 5, true,
+         false, Outcome::Fails,
+         [](Stack& s) { return s.adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), std::nullopt); }},
+        // The first stored administrator (not one from the environment) can be removed.
+        {"AdminApi.removeAdmin", "/admin/admins/1/delete", Rule::Detail, "Не удалось удалить администратора", "/ok",
+         5, true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.removeAdmin(1); }},
     };
 }
 
@@ -283,6 +348,8 @@ private slots:
     void operationsUnderFaults();
     void pagesUnderFaults_data();
     void pagesUnderFaults();
+    void accountAndAdminPagesUnderFaults_data();
+    void accountAndAdminPagesUnderFaults();
 };
 
 void FaultTableTest::operationsUnderFaults_data() {
@@ -307,7 +374,8 @@ void FaultTableTest::operationsUnderFaults() {
     const Fault kind = Fault(fault);
 
     Stack stack({std::chrono::seconds(5), kTimeout, kTimeout});
-    stack.harness.signIn();
+    stack.harness.signIn(op.name.startsWith(QLatin1String("AdminApi.")) ? demo::DemoService::kAdminId
+                                                                         : demo::DemoService::kClientId);
     if (op.prepare)
         op.prepare(stack);
     const auto storedBefore = stack.harness.secrets.entries();
@@ -495,6 +563,120 @@ void FaultTableTest::pagesUnderFaults() {
         QCOMPARE(static_cast<ConnectionScreenState*>(state.get())->body(), ConnectionScreenState::Body::Main);
     if (page == QLatin1String("locations"))
         QVERIFY(static_cast<ServerSelectionScreenState*>(state.get())->hasServers());
+}
+
+// The account and administration pages' first loads: each shows its error text in the words of its
+// operation, keeps no loading flag, and loads once the fault is gone.
+namespace {
+
+struct PageUnderTest {
+    std::unique_ptr<QObject> state;
+    std::function<QCoro::Task<>()> load;
+};
+
+struct PageCase {
+    const char* page;
+    const char* operation; // the row of the operations table whose request the page's load makes first
+    std::function<PageUnderTest(Stack&, PlatformServices&)> make;
+};
+
+template <typename State> PageUnderTest page(std::unique_ptr<State> state) {
+    State* raw = state.get();
+    return {std::move(state), [raw] { return raw->_load(); }};
+}
+
+QList<PageCase> pageCases() {
+    return {
+        {"subscription", "SubscriptionApi.getSubscription",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<SubscriptionScreenState>();
+             state->setSubscriptionApi(&s.subscriptionApi);
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
+        {"VPN devices", "VpnDevicesApi.list",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<VpnDevicesScreenState>();
+             state->setVpnDevicesApi(&s.vpnDevicesApi);
+             state->setSessionController(s.harness.session.get());
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
+        {"login sessions", "DevicesApi.getDevices",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<DevicesScreenState>();
+             state->setDevicesApi(&s.devicesApi);
+             state->setSessionController(s.harness.session.get());
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
+        {"admin dashboard", "AdminApi.getStats",
+         [](Stack& s, PlatformServices&) {
+             auto state = std::make_unique<AdminScreenState>();
+             state->setAdminApi(&s.adminApi);
+             return page(std::move(state));
+         }},
+        {"admin clients", "AdminApi.listClients",
+         [](Stack& s, PlatformServices&) {
+             auto state = std::make_unique<AdminClientsScreenState>();
+             state->setAdminApi(&s.adminApi);
+             return page(std::move(state));
+         }},
+        {"admin client", "AdminApi.getClient",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<AdminClientDetailsState>();
+             state->setAdminApi(&s.adminApi);
+             state->setPlatform(&platform);
+             state->setClientId(demo::DemoService::kClientId);
+             return page(std::move(state));
+         }},
+    };
+}
+
+} // namespace
+
+void FaultTableTest::accountAndAdminPagesUnderFaults_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("fault");
+    const QList<PageCase> cases = pageCases();
+    for (int i = 0; i < cases.size(); ++i) {
+        for (Fault fault : {Fault::DetailedError, Fault::BareError, Fault::NotJson, Fault::WrongShape,
+                            Fault::WrongType, Fault::Dropped, Fault::TimedOut})
+            QTest::addRow("%s / %s", cases[i].page, faultName(fault)) << i << int(fault);
+    }
+}
+
+void FaultTableTest::accountAndAdminPagesUnderFaults() {
+    QFETCH(int, index);
+    QFETCH(int, fault);
+    const PageCase pageCase = pageCases().at(index);
+    Operation op;
+    for (const Operation& candidate : operations())
+        if (candidate.name == QLatin1String(pageCase.operation))
+            op = candidate;
+    QVERIFY(!op.path.isEmpty());
+
+    Stack stack({std::chrono::seconds(5), kTimeout, kTimeout});
+    const bool admin = op.name.startsWith(QLatin1String("AdminApi."));
+    stack.harness.signIn(admin ? demo::DemoService::kAdminId : demo::DemoService::kClientId);
+    runTask(stack.harness.session->restoreSession());
+    testing::RecordingMessageHost messages;
+    PlatformServices platform{nullptr};
+    platform.setMessages(&messages);
+    PageUnderTest screen = pageCase.make(stack, platform);
+    const auto storedBefore = stack.harness.secrets.entries();
+
+    QVERIFY(arm(stack.harness.service, op, Fault(fault)));
+    runTask(screen.load(), std::chrono::seconds(15));
+    stack.harness.service.clearFaults();
+    QCOMPARE(screen.state->property("errorText").toString(), expectedMessage(op.rule, Fault(fault), op.fallback));
+    QCOMPARE(screen.state->property("loading").toBool(), false);
+    QCOMPARE(stack.harness.secrets.entries(), storedBefore);
+    QVERIFY(messages.texts().isEmpty());
+
+    // Still usable: the retry loads.
+    runTask(screen.load(), std::chrono::seconds(15));
+    QCOMPARE(screen.state->property("errorText").toString(), QString());
 }
 
 QTEST_GUILESS_MAIN(FaultTableTest)

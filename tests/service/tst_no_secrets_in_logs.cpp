@@ -9,6 +9,7 @@
 
 #include "DemoService.h"
 #include "core/api/AccessApi.h"
+#include "core/api/AdminApi.h"
 #include "core/api/ApiClient.h"
 #include "core/api/AuthApi.h"
 #include "core/api/ProfileApi.h"
@@ -250,6 +251,26 @@ void NoSecretsInLogsTest::runSession() {
     noteStoredSecrets();
     runFuture(controller->loadAccess());
     m_connectionLog += controller->exportLogs();
+    runTask(awaitFuture(session.logout()));
+    QVERIFY(!session.isAuthenticated());
+
+    // The administrator: every kind of admin call, with its tokens expiring under them.
+    login.setTelegramCode(m_service.issueTelegramCode(demo::DemoService::kAdminId));
+    runTask(login._verifyTelegramCode());
+    QVERIFY(session.isAuthenticated());
+    noteStoredSecrets();
+    AdminApi adminApi(client);
+    m_service.expireAccessTokens();
+    QVERIFY(!failureOf(adminApi.getStats()));
+    QVERIFY(!failureOf(adminApi.traffic()));
+    QVERIFY(!failureOf(adminApi.listClients(QStringLiteral("Анна"))));
+    QVERIFY(!failureOf(adminApi.getClient(demo::DemoService::kClientId)));
+    QVERIFY(!failureOf(adminApi.grantDays(demo::DemoService::kClientId, 30)));
+    QVERIFY(!failureOf(adminApi.listTickets(QStringLiteral("open"))));
+    QVERIFY(!failureOf(adminApi.replyTicket(701, QStringLiteral("Ответ поддержки"))));
+    QVERIFY(!failureOf(adminApi.listAudit()));
+    QVERIFY(!failureOf(adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), QStringLiteral("проверка"))));
+    noteStoredSecrets();
     runTask(awaitFuture(session.logout()));
     QVERIFY(!session.isAuthenticated());
 

@@ -40,8 +40,12 @@ const Json& AdminApi::_data(const Json& answer, const char* context) {
 
 QCoro::Task<AdminStats> AdminApi::getStats() {
     const Json answer = co_await m_client.get(QStringLiteral("/admin/stats"));
+    co_return statsFromAnswer(answer);
+}
+
+AdminStats AdminApi::statsFromAnswer(const Json& answer) {
     const JsonReader r(_data(answer, "admin_stats_response"), "admin_stats_response");
-    co_return AdminStats::fromJson(r.requiredObject("stats"));
+    return AdminStats::fromJson(r.requiredObject("stats"));
 }
 
 QCoro::Task<Json> AdminApi::traffic() {
@@ -52,6 +56,10 @@ QCoro::Task<Json> AdminApi::traffic() {
 
 QCoro::Task<QList<Json>> AdminApi::trafficHistory(qint64 clientId) {
     const Json answer = co_await m_client.get(clientPath(clientId, "/traffic-history"));
+    co_return trafficHistoryFromAnswer(answer);
+}
+
+QList<Json> AdminApi::trafficHistoryFromAnswer(const Json& answer) {
     const JsonReader r(_data(answer, "admin_traffic_history"), "admin_traffic_history");
     const Json& list = r.requiredArrayRef("history");
     QList<Json> history;
@@ -61,7 +69,7 @@ QCoro::Task<QList<Json>> AdminApi::trafficHistory(qint64 clientId) {
             throw ParseError(QStringLiteral("admin_traffic_history.history: expected objects"));
         history.append(item);
     }
-    co_return history;
+    return history;
 }
 
 QCoro::Task<QList<AdminClientRow>> AdminApi::listClients(QString search) {
@@ -80,17 +88,17 @@ QCoro::Task<AdminClientDetails> AdminApi::getClient(qint64 clientId) {
 QCoro::Task<> AdminApi::grantDays(qint64 clientId, qint64 days) {
     Json body = Json::object();
     body["days"] = days;
-    co_await m_client.post(clientPath(clientId, "/grant-days"), std::move(body));
+    co_await m_client.post(clientPath(clientId, "/grant-days"), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::setMaxDevices(qint64 clientId, qint64 maxDevices) {
     Json body = Json::object();
     body["max_devices"] = maxDevices;
-    co_await m_client.post(clientPath(clientId, "/max-devices"), std::move(body));
+    co_await m_client.post(clientPath(clientId, "/max-devices"), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::deactivateClient(qint64 clientId) {
-    co_await m_client.post(clientPath(clientId, "/deactivate"));
+    co_await m_client.post(clientPath(clientId, "/deactivate"), std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<AdminTicketsPage> AdminApi::listTickets(std::optional<QString> status) {
@@ -108,11 +116,11 @@ QCoro::Task<AdminTicketDetails> AdminApi::getTicket(qint64 ticketId) {
 QCoro::Task<> AdminApi::replyTicket(qint64 ticketId, QString message) {
     Json body = Json::object();
     body["message"] = toStd(message);
-    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body));
+    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::closeTicket(qint64 ticketId) {
-    co_await m_client.post(ticketPath(ticketId, "/close"));
+    co_await m_client.post(ticketPath(ticketId, "/close"), std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<AdminBroadcastResult> AdminApi::broadcast(QString audience, QString message) {
@@ -153,12 +161,12 @@ QCoro::Task<> AdminApi::addAdmin(std::optional<QString> email, std::optional<QSt
         body["telegram_id"] = toStd(*telegramId);
     if (comment && !comment->isEmpty())
         body["comment"] = toStd(*comment);
-    co_await m_client.post(QStringLiteral("/admin/admins"), std::move(body));
+    co_await m_client.post(QStringLiteral("/admin/admins"), std::move(body), RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::removeAdmin(qint64 adminId) {
-    co_await m_client.post(QStringLiteral("/admin/admins/") + QString::number(adminId) +
-                           QStringLiteral("/delete"));
+    co_await m_client.post(QStringLiteral("/admin/admins/") + QString::number(adminId) + QStringLiteral("/delete"),
+                           std::nullopt, RequestOptions::ignoringAnswer());
 }
 
 } // namespace zorvan

@@ -76,6 +76,11 @@ public:
     // POST "/admin/admins/{id}/delete", no body.
     QCoro::Task<> removeAdmin(qint64 adminId);
 
+    // The readers of the answers that need more than a record or "list under K" (also used by the
+    // fuzz targets): the "stats" object, and "history" whose every item must be an object.
+    static AdminStats statsFromAnswer(const Json& answer);
+    static QList<Json> trafficHistoryFromAnswer(const Json& answer);
+
     // The answer as a JSON object; anything else throws ParseError.
     static const Json& _data(const Json& answer, const char* context);
     // "List under K": the value under `key` of the answer object must be a list; its object items

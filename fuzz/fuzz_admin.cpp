@@ -1,0 +1,56 @@
+// Every administration answer: the dashboard figures, traffic and its history, clients and their
+// details, tickets, broadcast results, payments, the audit log and the administrators.
+#include "FuzzInput.h"
+
+#include "core/api/AdminApi.h"
+
+using namespace zorvan;
+
+namespace {
+
+void displayNeverEmpty(const QString& text, const char* what) {
+    if (text.trimmed().isEmpty())
+        fuzz::violated(what);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::onAnswer(data, size, [](const Json& json) {
+        fuzz::readsOrRejects([&] { AdminApi::statsFromAnswer(json); });
+        fuzz::readsOrRejects([&] {
+            for (const Json& item : AdminApi::trafficHistoryFromAnswer(json))
+                if (!item.is_object())
+                    fuzz::violated("every history item is an object");
+        });
+        fuzz::readsOrRejects([&] {
+            for (const AdminClientRow& row : AdminApi::_listUnder<AdminClientRow>(json, "clients"))
+                displayNeverEmpty(row.displayName(), "a client always has a name to show");
+        });
+        fuzz::readsOrRejects([&] {
+            const AdminClientDetails details = AdminClientDetails::fromJson(AdminApi::_data(json, "details"));
+            displayNeverEmpty(details.client.displayName(), "the client of the details has a name to show");
+        });
+        fuzz::readsOrRejects([&] {
+            for (const AdminTicket& ticket : AdminTicketsPage::fromJson(AdminApi::_data(json, "tickets")).tickets)
+                displayNeverEmpty(ticket.clientName(), "a ticket's client has a name to show");
+        });
+        fuzz::readsOrRejects([&] {
+            const AdminTicketDetails details = AdminTicketDetails::fromJson(AdminApi::_data(json, "ticket"));
+            for (const AdminTicketMessage& message : details.messages)
+                message.isFromAdmin();
+        });
+        fuzz::readsOrRejects([&] { AdminBroadcastResult::fromJson(AdminApi::_data(json, "broadcast")); });
+        fuzz::readsOrRejects([&] { AdminApi::_listUnder<AdminPaymentsMonth>(json, "months"); });
+        fuzz::readsOrRejects([&] {
+            const AdminMonthPayments month = AdminMonthPayments::fromJson(AdminApi::_data(json, "month"));
+            for (const AdminMonthPayment& payment : month.payments)
+                displayNeverEmpty(payment.clientDisplay(), "a payment's client has a text to show");
+        });
+        fuzz::readsOrRejects([&] { AdminApi::_listUnder<AdminAuditEntry>(json, "entries"); });
+        fuzz::readsOrRejects([&] {
+            for (const AdminEntry& admin : AdminApi::_listUnder<AdminEntry>(json, "admins"))
+                displayNeverEmpty(admin.displayName(), "an administrator has a name to show");
+        });
+    });
+}
