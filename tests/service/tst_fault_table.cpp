@@ -19,9 +19,15 @@
 #include "core/api/VpnDevicesApi.h"
 #include "core/storage/MemoryPreferencesStore.h"
 #include "features/access/presentation/ConnectionScreenState.h"
+#include "features/admin/presentation/AdminAdminsScreenState.h"
+#include "features/admin/presentation/AdminAuditScreenState.h"
 #include "features/admin/presentation/AdminClientDetailsState.h"
 #include "features/admin/presentation/AdminClientsScreenState.h"
+#include "features/admin/presentation/AdminPaymentsScreenState.h"
 #include "features/admin/presentation/AdminScreenState.h"
+#include "features/admin/presentation/AdminTicketDetailsState.h"
+#include "features/admin/presentation/AdminTicketsScreenState.h"
+#include "features/admin/presentation/AdminTrafficScreenState.h"
 #include "features/devices/presentation/VpnDevicesScreenState.h"
 #include "features/sessions/presentation/DevicesScreenState.h"
 #include "features/subscription/presentation/SubscriptionScreenState.h"
@@ -630,7 +636,55 @@ QList<PageCase> pageCases() {
              state->setClientId(demo::DemoService::kClientId);
              return page(std::move(state));
          }},
+        {"admin traffic", "AdminApi.traffic",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<AdminTrafficScreenState>();
+             state->setAdminApi(&s.adminApi);
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
+        {"admin tickets", "AdminApi.listTickets",
+         [](Stack& s, PlatformServices&) {
+             auto state = std::make_unique<AdminTicketsScreenState>();
+             state->setAdminApi(&s.adminApi);
+             return page(std::move(state));
+         }},
+        {"admin ticket", "AdminApi.getTicket",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<AdminTicketDetailsState>();
+             state->setAdminApi(&s.adminApi);
+             state->setPlatform(&platform);
+             state->setTicketId(701);
+             return page(std::move(state));
+         }},
+        {"admin payments", "AdminApi.listPaymentMonths",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<AdminPaymentsScreenState>();
+             state->setAdminApi(&s.adminApi);
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
+        {"admin audit log", "AdminApi.listAudit",
+         [](Stack& s, PlatformServices&) {
+             auto state = std::make_unique<AdminAuditScreenState>();
+             state->setAdminApi(&s.adminApi);
+             return page(std::move(state));
+         }},
+        {"administrators", "AdminApi.listAdmins",
+         [](Stack& s, PlatformServices& platform) {
+             auto state = std::make_unique<AdminAdminsScreenState>();
+             state->setAdminApi(&s.adminApi);
+             state->setPlatform(&platform);
+             return page(std::move(state));
+         }},
     };
+}
+
+Operation operationNamed(const char* name) {
+    for (const Operation& candidate : operations())
+        if (candidate.name == QLatin1String(name))
+            return candidate;
+    return {};
 }
 
 } // namespace
@@ -640,9 +694,13 @@ void FaultTableTest::accountAndAdminPagesUnderFaults_data() {
     QTest::addColumn<int>("fault");
     const QList<PageCase> cases = pageCases();
     for (int i = 0; i < cases.size(); ++i) {
+        const bool typed = !operationNamed(cases[i].operation).wrongTypePointer.empty();
         for (Fault fault : {Fault::DetailedError, Fault::BareError, Fault::NotJson, Fault::WrongShape,
-                            Fault::WrongType, Fault::Dropped, Fault::TimedOut})
+                            Fault::WrongType, Fault::Dropped, Fault::TimedOut}) {
+            if (fault == Fault::WrongType && !typed)
+                continue; // an untyped answer: the page reads what it can
             QTest::addRow("%s / %s", cases[i].page, faultName(fault)) << i << int(fault);
+        }
     }
 }
 
@@ -650,10 +708,7 @@ void FaultTableTest::accountAndAdminPagesUnderFaults() {
     QFETCH(int, index);
     QFETCH(int, fault);
     const PageCase pageCase = pageCases().at(index);
-    Operation op;
-    for (const Operation& candidate : operations())
-        if (candidate.name == QLatin1String(pageCase.operation))
-            op = candidate;
+    const Operation op = operationNamed(pageCase.operation);
     QVERIFY(!op.path.isEmpty());
 
     Stack stack({std::chrono::seconds(5), kTimeout, kTimeout});
