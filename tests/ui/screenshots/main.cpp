@@ -191,6 +191,9 @@ public:
     void go(const char* path) {
         m_ui.router()->go(QString::fromLatin1(path));
         expect(m_ui.waitForPath(QString::fromLatin1(path)), path);
+        // The page it replaced goes away on a later turn of the event loop; until then a lookup by
+        // name can still find its items.
+        m_ui.settle();
     }
     // Waits until the item named `name` shows (a page's load, a dialog).
     bool waitFor(const char* name, const char* what) {
