@@ -171,6 +171,46 @@ private slots:
         QVERIFY(!switchOf("detailedLogsRow")->property("checked").toBool());
     }
 
+    // Each switch is drawn whole inside its row and the window, at both window widths, however long
+    // the subtitle beside it; a press on it flips the setting.
+    void settingsEverySwitchIsDrawnAndFlips_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void settingsEverySwitchIsDrawnAndFlips() {
+        QFETCH(int, width);
+        ui->window.resize(width, 900);
+        rig->makeController();
+        runFuture(rig->controller().loadAccess());
+        QVERIFY(openSettings());
+        ui->page->setSize(QSizeF(ui->window.width(), ui->window.height()));
+        settle();
+        const QList<std::pair<const char*, std::function<bool()>>> rows = {
+            {"smartModeRow", [&] { return !rig->controller().isManualMode(); }},
+            {"autoSwitchRow", [&] { return rig->controller().autoSwitchOnNetworkChange(); }},
+            {"fallbackRow", [&] { return rig->controller().fallbackEnabled(); }},
+            {"detailedLogsRow", [&] { return rig->controller().showDetailedLogs(); }},
+        };
+        for (const auto& [name, current] : rows) {
+            QQuickItem* row = ui->find(QString::fromLatin1(name));
+            QQuickItem* control = switchOf(name);
+            QVERIFY2(row && control, name);
+            ui->scrollIntoView(control);
+            auto* indicator = control->property("indicator").value<QQuickItem*>();
+            QVERIFY2(control->isVisible() && control->opacity() > 0, name);
+            QVERIFY2(control->width() >= indicator->width() && indicator->width() > 0, name);
+            const QRectF inRow = control->mapRectToItem(row, QRectF(0, 0, control->width(), control->height()));
+            QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(inRow), name);
+            const QRectF inWindow = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            QVERIFY2(QRectF(0, 0, ui->window.width(), ui->window.height()).contains(inWindow), name);
+            const bool before = current();
+            QVERIFY2(ui->click(control), name);
+            QTRY_VERIFY2(current() != before, name);
+            QTRY_COMPARE(control->property("checked").toBool(), !before);
+        }
+    }
+
     void settingsSwitchTheControllerRefusesStaysAsItWas() {
         rig->setPreferencesUnavailable(true);
         rig->makeController();

@@ -428,6 +428,15 @@ private slots:
         f->click(QStringLiteral("manualChip"));
         QTRY_COMPARE(c.logCount(), lines + 1);
 
+        // Each switch is drawn inside its own row, beside its texts.
+        for (const QString row : {"autoSwitchRow", "fallbackRow", "detailedLogsRow"}) {
+            QQuickItem* rowItem = f->item(row);
+            QQuickItem* control = findItem(rowItem, QStringLiteral("switch"));
+            const QRectF inRow = control->mapRectToItem(rowItem, QRectF(0, 0, control->width(), control->height()));
+            QVERIFY2(QRectF(0, 0, rowItem->width(), rowItem->height()).contains(inRow), qPrintable(row));
+            QVERIFY2(control->width() > 0 && control->height() > 0, qPrintable(row));
+        }
+
         QQuickItem* autoSwitch = findItem(f->item(QStringLiteral("autoSwitchRow")), QStringLiteral("switch"));
         QVERIFY(autoSwitch->property("checked").toBool());
         f->click(autoSwitch);

@@ -4,7 +4,11 @@ import Zorvan.Widgets
 
 // A switch with its title and a muted subtitle. The switch shows `checked`; a press emits `toggled`
 // with the wanted value, and the switch moves only when the owner's value (bound to `checked`) changes.
-RowLayout {
+//
+// The switch is placed by anchors, not by a RowLayout: the texts wrap while the row is still narrow,
+// and a RowLayout kept the switch at the centre of that first, taller row once the texts had unwrapped
+// (the switch was then drawn below its own row, or under the card's next rows).
+Item {
     id: root
 
     property string title
@@ -13,13 +17,19 @@ RowLayout {
 
     signal toggled(bool value)
 
+    readonly property int _spacing: 16
+    readonly property int _textMargin: 12
+
     Layout.fillWidth: true
-    spacing: 16
+    implicitWidth: texts.implicitWidth + _spacing + control.implicitWidth
+    implicitHeight: Math.max(texts.implicitHeight + 2 * _textMargin, control.implicitHeight)
 
     ColumnLayout {
-        Layout.fillWidth: true
-        Layout.topMargin: 12
-        Layout.bottomMargin: 12
+        id: texts
+        anchors.left: parent.left
+        anchors.right: control.left
+        anchors.rightMargin: root._spacing
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
         ZorvanLabel {
@@ -35,8 +45,10 @@ RowLayout {
         }
     }
     ZorvanSwitch {
+        id: control
         objectName: "switch"
-        Layout.alignment: Qt.AlignVCenter
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         text: root.title
         checked: root.checked
         onChangeRequested: value => root.toggled(value)
