@@ -112,6 +112,37 @@ private slots:
         QVERIFY(iface->state().checked);
     }
 
+    // A switch row as a screen reader meets it once accessibility is on: one check box named by the
+    // title, described by the subtitle, checked as drawn; its toggle only asks, the owner decides.
+    void switchRowIsOneCheckBox() {
+        QAccessible::setActive(true);
+        QQuickItem* row = load("ZorvanSwitchRow { id: el; width: 360; title: \"Подробный журнал\"; "
+                               "subtitle: \"Больше событий\"; onToggled: value => { presses++; checked = value } }");
+        QVERIFY(row);
+        QList<QQuickItem*> found;
+        PageHarness::collect(row, QStringLiteral("switch"), found);
+        QAccessibleInterface* iface = accessible(found.value(0));
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::CheckBox);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Подробный журнал"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Больше событий"));
+        QVERIFY(!iface->state().checked);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(presses(), 1);
+        QVERIFY(iface->state().checked);
+        // The texts beside the switch are not read a second time.
+        QStringList names;
+        const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* face) {
+            for (int i = 0; i < face->childCount(); ++i) {
+                names << face->child(i)->text(QAccessible::Name);
+                collect(face->child(i));
+            }
+        };
+        collect(QAccessible::queryAccessibleInterface(&h->window));
+        QCOMPARE(names, QStringList{QStringLiteral("Подробный журнал")});
+        QAccessible::setActive(false);
+    }
+
     void busyButtonKeepsItsName_data() {
         QTest::addColumn<QByteArray>("element");
         QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Получить код\"; busy: true }");

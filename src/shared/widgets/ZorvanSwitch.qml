@@ -27,6 +27,8 @@ Switch {
     onClicked: control.changeRequested(!control.checked)
 
     Accessible.role: Accessible.CheckBox
+    // Switch reports itself as a push button once accessibility is on; a check box says on/off.
+    AccessibleState.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked

@@ -32,16 +32,19 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
+        // The switch carries both texts (name and description): read once, not again beside it.
         ZorvanLabel {
             Layout.fillWidth: true
             text: root.title
             font.pixelSize: 16
+            Accessible.ignored: true
         }
         ZorvanLabel {
             Layout.fillWidth: true
             text: root.subtitle
             color: Theme.onSurfaceVariant
             lineHeight: 1.3
+            Accessible.ignored: true
         }
     }
     ZorvanSwitch {
@@ -50,6 +53,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
+        Accessible.description: root.subtitle
         checked: root.checked
         onChangeRequested: value => root.toggled(value)
     }
