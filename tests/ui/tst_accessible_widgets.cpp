@@ -143,6 +143,32 @@ private slots:
         QAccessible::setActive(false);
     }
 
+    // An entry of an open dropdown is chosen through its press action, as a click chooses it.
+    void dropdownEntryIsChosenByPress() {
+        QQuickItem* box = load("ZorvanDropdown { id: el; width: 300; label: \"Срок подписки\"; "
+                               "model: [\"1 месяц\", \"3 месяца\", \"12 месяцев\"]; "
+                               "onActivated: index => { presses++; currentIndex = index } }");
+        QVERIFY(box);
+        QAccessibleInterface* iface = accessible(box);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Срок подписки"));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The entries live in the window's overlay, outside the page.
+        const auto entriesShown = [&] {
+            QList<QQuickItem*> all;
+            PageHarness::collect(h->window.contentItem(), QStringLiteral("dropdownEntry"), all);
+            return all;
+        };
+        QTRY_COMPARE(entriesShown().size(), 3);
+        const QList<QQuickItem*> entries = entriesShown();
+        QAccessibleInterface* entry = accessible(entries.at(1));
+        QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("3 месяца"));
+        QVERIFY(accessible(entries.at(0))->state().selected);
+        QVERIFY(entry->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(presses(), 1);
+        QCOMPARE(box->property("currentIndex").toInt(), 1);
+    }
+
     void busyButtonKeepsItsName_data() {
         QTest::addColumn<QByteArray>("element");
         QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Получить код\"; busy: true }");

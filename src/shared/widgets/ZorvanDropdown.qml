@@ -27,6 +27,22 @@ ComboBox {
     Accessible.description: displayText
     Accessible.onPressAction: control.popup.open()
 
+    // The style's entries cannot be chosen through the accessibility press action: these can, and
+    // say which one is chosen.
+    delegate: MenuItem {
+        required property int index
+
+        objectName: "dropdownEntry"
+        width: ListView.view ? ListView.view.width : implicitWidth
+        text: control.textAt(index)
+        font: control.font
+        highlighted: control.highlightedIndex === index
+        hoverEnabled: control.hoverEnabled
+        Accessible.name: text
+        Accessible.selected: control.currentIndex === index
+        Accessible.onPressAction: clicked()
+    }
+
     contentItem: Text {
         text: control.displayText
         font: control.font
