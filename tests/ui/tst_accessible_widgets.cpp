@@ -101,6 +101,23 @@ private slots:
         QVERIFY(!iface->state().disabled);
     }
 
+    // A control of a hidden container (the page under a pushed page) stays in the tree that assistive
+    // tools read, but its actions do nothing until it is shown again.
+    void hiddenContainer() {
+        QQuickItem* column = load("Column { id: el; visible: false\n"
+                                  "    ZorvanButton { objectName: \"inner\"; text: \"Отключить доступ\"; "
+                                  "onClicked: presses++ } }");
+        QVERIFY(column);
+        QAccessibleInterface* iface = accessible(column->findChild<QQuickItem*>("inner"));
+        QVERIFY(iface);
+        QVERIFY(iface->state().invisible);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(presses(), 0);
+        column->setVisible(true);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(presses(), 1);
+    }
+
     void chipToggleSelects() {
         QQuickItem* chip = load("ChoiceChip { id: el; text: \"Вручную\"; onClicked: selected = true }");
         QVERIFY(chip);

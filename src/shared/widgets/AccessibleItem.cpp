@@ -78,8 +78,9 @@ QStringList Interface::actionNames() const {
 }
 
 void Interface::doAction(const QString& actionName) {
-    // An insensitive control does nothing, as a click on it would.
-    if (!item()->isEnabled())
+    // An insensitive control does nothing, as a click on it would; nor does a hidden one (a page under
+    // a pushed page stays in the tree, and its buttons must not act on the page the user cannot see).
+    if (!item()->isEnabled() || !item()->isVisible())
         return;
     if (actionName == toggleAction() && isCheckable(role()) &&
         !QAccessibleQuickItem::actionNames().contains(toggleAction())) {
