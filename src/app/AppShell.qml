@@ -40,14 +40,14 @@ Item {
                 Image {
                     objectName: "railLogo"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    // The app's own mark (its icon), 28 high; the 64-pixel rendering stays sharp at 2x.
+                    // The app's own mark (its icon), 28 high, decoded at the size it is drawn (times the
+                    // screen's pixel ratio) from the 64-pixel rendering, so no mipmaps are built.
                     source: "images/app-icon-64.png"
                     height: 28
                     width: 28
-                    sourceSize: Qt.size(64, 64)
+                    sourceSize: Qt.size(28, 28)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
-                    mipmap: true
                     Accessible.ignored: true
                 }
                 ZorvanLabel {

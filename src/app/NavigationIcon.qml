@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Zorvan.Widgets
 
 // A destination's icon from SVG path data on a 24 x 24 grid: the outline form, or when `filled` the
 // filled form with its cut-out drawn in `cutoutColor` (the indicator's colour).
@@ -17,11 +18,8 @@ Item {
     implicitHeight: 24
     Accessible.ignored: true
 
-    Shape {
+    SmoothShape {
         anchors.fill: parent
-        antialiasing: true
-        layer.enabled: true
-        layer.samples: 4
 
         ShapePath {
             strokeColor: root.color

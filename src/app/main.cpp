@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
     zorvan::AppLook::apply();
     zorvan::AppServices::configure({.apiBaseUrl = baseUrl.url});
     zorvan::AppServices::instance()->registerPlatformFacilities();
+    // The stored sign-in is read (and "/me" asked) while the window's QML loads, not after it: the
+    // root's own call later finds it started.
+    zorvan::AppServices::instance()->startSessionRestore();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

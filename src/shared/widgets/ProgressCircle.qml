@@ -15,12 +15,9 @@ Item {
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
 
-    Shape {
+    SmoothShape {
         id: shape
         anchors.fill: parent
-        antialiasing: true
-        layer.enabled: true
-        layer.samples: 4
 
         ShapePath {
             strokeColor: root.color

@@ -18,11 +18,8 @@ Item {
     implicitHeight: column.implicitHeight + 48
     Layout.fillWidth: true
 
-    Shape {
+    SmoothShape {
         anchors.fill: parent
-        antialiasing: true
-        layer.enabled: true
-        layer.samples: 4
 
         ShapePath {
             readonly property real r: Theme.heroRadius

@@ -31,9 +31,11 @@ ZorvanPage {
             Layout.preferredHeight: 150
             Layout.preferredWidth: implicitHeight > 0 ? 150 * implicitWidth / implicitHeight : 150
             source: Theme.logo
+            // Decoded at the size it is drawn: a mipmapped 512-pixel texture costs the first frame
+            // about 100 ms on a software renderer.
+            sourceSize.height: 150
             fillMode: Image.PreserveAspectFit
             smooth: true
-            mipmap: true
             Accessible.role: Accessible.Graphic
             Accessible.name: "Zorvan"
         }
