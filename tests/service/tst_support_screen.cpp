@@ -224,6 +224,21 @@ private slots:
         QVERIFY(f.state->message().isEmpty());
     }
 
+    // The page goes while its list is on the way: the open ticket's conversation is not asked for.
+    void aClosedPageAsksForNothingMore() {
+        Fixture f;
+        f.state->selectTicket(f.firstTicketId());
+        QTRY_VERIFY(f.state->detailsLoaded());
+        const QString detailsPath = ticketsPath + QLatin1Char('/') + QString::number(f.firstTicketId());
+        const int detailLoads = f.rig.service.requestCount("GET", detailsPath);
+        f.rig.service.setDelay(ticketsPath, 100, "GET");
+        auto loading = f.state->_load();
+        f.state.reset();
+        runTask(std::move(loading));
+        processEventsFor(std::chrono::milliseconds(50));
+        QCOMPARE(f.rig.service.requestCount("GET", detailsPath), detailLoads);
+    }
+
     void fieldsAreLimited() {
         Fixture f;
         f.state->setSubject(QString(250, QLatin1Char('s')));

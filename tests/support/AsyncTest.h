@@ -15,7 +15,13 @@
 // Running coroutines to completion from a test function, with a time limit.
 namespace zorvan::test {
 
-inline constexpr std::chrono::milliseconds defaultTaskTimeout{10000};
+#ifndef ZORVAN_TEST_SLOWDOWN
+#define ZORVAN_TEST_SLOWDOWN 1
+#endif
+// How much longer a wait may take in this build (the sanitizer build runs several times slower).
+inline constexpr int slowdown = ZORVAN_TEST_SLOWDOWN;
+
+inline constexpr std::chrono::milliseconds defaultTaskTimeout{10000 * slowdown};
 
 struct TaskTimeout : std::runtime_error {
     TaskTimeout() : std::runtime_error("the task did not finish in time") {}

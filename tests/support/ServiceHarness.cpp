@@ -1,5 +1,9 @@
 #include "ServiceHarness.h"
 
+#include <QNetworkReply>
+#include <QTest>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvan::test {
@@ -25,7 +29,17 @@ ServiceHarness::ServiceHarness(ApiTimeouts timeouts) {
     session = std::make_unique<SessionController>(tokens, *profileApi, *authApi);
 }
 
-ServiceHarness::~ServiceHarness() = default;
+ServiceHarness::~ServiceHarness() {
+    // A request still on the way when its client goes never resumes its caller (the client's network
+    // managers delete the reply unfinished), so the caller's frames would stay allocated. The app's
+    // client lives as long as the process; a harness lets the last answers arrive first.
+    if (api) {
+        QTest::qWaitFor([this] {
+            const auto replies = api->findChildren<QNetworkReply*>();
+            return std::none_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isRunning(); });
+        }, 10000);
+    }
+}
 
 demo::TokenPair ServiceHarness::signIn(qint64 clientId) {
     demo::TokenPair pair = service.signIn(clientId);

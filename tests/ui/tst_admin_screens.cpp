@@ -1,4 +1,5 @@
 #include "UiHarness.h"
+#include "AsyncTest.h"
 
 #include "app/Router.h"
 #include "core/session/SessionController.h"
@@ -129,7 +130,8 @@ private slots:
         // Back on the list, it loads again with the same search.
         ui->key(Qt::Key_Escape);
         QVERIFY(ui->waitForPath("/admin/clients"));
-        QTRY_COMPARE(ui->service().requestCount("GET", "/admin/clients"), listLoads + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->service().requestCount("GET", "/admin/clients"), listLoads + 1,
+                                  5000 * test::slowdown);
         QCOMPARE(ui->service().requests("GET", "/admin/clients").last().queryItem("search"), "смирнова");
     }
 
@@ -161,7 +163,7 @@ private slots:
         ui->service().setGeneratedClients(20000);
         ui->router()->go("/admin/clients");
         QVERIFY(ui->waitForPath("/admin/clients"));
-        QVERIFY(QTest::qWaitFor([&] { return all("clientCard").size() > 3; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return all("clientCard").size() > 3; }, 30000 * test::slowdown));
         QQuickItem* list = ui->find("clientList");
         QCOMPARE(list->property("count").toInt(), 20002);
         QVERIFY2(all("clientCard").size() < 60, qPrintable(QString::number(all("clientCard").size())));

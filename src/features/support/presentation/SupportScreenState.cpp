@@ -82,7 +82,8 @@ QCoro::Task<> SupportScreenState::_load() {
         if (!api)
             throw StateError(loadFailed);
         tickets = co_await api->tickets();
-        if (selected)
+        // A page closed meanwhile asks for nothing more.
+        if (selected && self)
             details = co_await api->details(*selected);
     } catch (...) {
         failure = std::current_exception();
