@@ -1,6 +1,7 @@
 #include "ConnectionRig.h"
 
 #include "AsyncTest.h"
+#include "RequestsInFlight.h"
 
 #include "core/api/ApiError.h"
 
@@ -20,6 +21,7 @@ ConnectionRig::ConnectionRig(ApiTimeouts timeouts) : m_service(std::make_unique<
 }
 
 ConnectionRig::~ConnectionRig() {
+    waitForRequestsInFlight(*m_client);
     m_controller.reset();
     // Let the late answers and completions of the test run out before the stack goes away.
     processEventsFor(std::chrono::milliseconds(20));

@@ -1,9 +1,7 @@
 #include "ServiceHarness.h"
 
-#include <QNetworkReply>
-#include <QTest>
+#include "RequestsInFlight.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace zorvan::test {
@@ -30,15 +28,8 @@ ServiceHarness::ServiceHarness(ApiTimeouts timeouts) {
 }
 
 ServiceHarness::~ServiceHarness() {
-    // A request still on the way when its client goes never resumes its caller (the client's network
-    // managers delete the reply unfinished), so the caller's frames would stay allocated. The app's
-    // client lives as long as the process; a harness lets the last answers arrive first.
-    if (api) {
-        QTest::qWaitFor([this] {
-            const auto replies = api->findChildren<QNetworkReply*>();
-            return std::none_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isRunning(); });
-        }, 10000);
-    }
+    if (api)
+        waitForRequestsInFlight(*api);
 }
 
 demo::TokenPair ServiceHarness::signIn(qint64 clientId) {

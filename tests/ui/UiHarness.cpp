@@ -1,5 +1,7 @@
 #include "UiHarness.h"
 
+#include "RequestsInFlight.h"
+
 #include "RecordingUrlOpener.h"
 #include "app/AppLook.h"
 #include "app/AppServices.h"
@@ -62,6 +64,7 @@ UiHarness::UiHarness() : m_service(std::make_unique<demo::DemoService>()) {
 UiHarness::~UiHarness() {
     // The window and its pages go first; the process-wide objects stay until the process ends.
     m_engine.reset();
+    test::waitForRequestsInFlight(AppServices::instance()->apiClient());
 }
 
 MemorySecretStore& UiHarness::secrets() {

@@ -158,14 +158,16 @@ private slots:
         QVERIFY(ui->find("grantDaysButton")->isEnabled());
     }
 
-    // Twenty thousand clients: the list makes delegates only for the rows in view.
+    // Twenty thousand clients (a tenth of that in the sanitizer build, whose every allocation is
+    // slow; still hundreds of screens): the list makes delegates only for the rows in view.
     void longListMakesOnlyVisibleDelegates() {
-        ui->service().setGeneratedClients(20000);
+        const int clients = 20000 / test::slowdown;
+        ui->service().setGeneratedClients(clients);
         ui->router()->go("/admin/clients");
         QVERIFY(ui->waitForPath("/admin/clients"));
         QVERIFY(QTest::qWaitFor([&] { return all("clientCard").size() > 3; }, 30000 * test::slowdown));
         QQuickItem* list = ui->find("clientList");
-        QCOMPARE(list->property("count").toInt(), 20002);
+        QCOMPARE(list->property("count").toInt(), clients + 2);
         QVERIFY2(all("clientCard").size() < 60, qPrintable(QString::number(all("clientCard").size())));
     }
 };
