@@ -19,31 +19,13 @@ void AppShellState::setNavigator(Navigator* navigator) {
         disconnect(m_navigator, nullptr, this, nullptr);
     m_navigator = navigator;
     if (navigator)
-        connect(navigator, &Navigator::locationChanged, this, &AppShellState::_onLocationChanged);
+        connect(navigator, &Navigator::locationChanged, this, &AppShellState::currentIndexChanged);
     emit navigatorChanged();
-    _onLocationChanged();
-}
-
-void AppShellState::_onLocationChanged() {
-    const QString path = m_navigator ? m_navigator->currentPath() : QString();
-    const int index = _currentIndex(path, m_known ? m_currentIndex : -1);
-    m_known = m_navigator != nullptr;
-    if (index == m_currentIndex)
-        return;
-    m_currentIndex = index;
     emit currentIndexChanged();
 }
 
-int AppShellState::_currentIndex(const QString& path, int cameFrom) {
-    const auto& destinations = ShellDestinationModel::destinations();
-    for (int i = 0; i < destinations.size(); ++i)
-        if (isAtOrUnder(path, destinations[i].path))
-            return i;
-    if (isAtOrUnder(path, QStringLiteral("/admin")))
-        return 3;
-    if (cameFrom >= 0 && cameFrom < destinations.size())
-        return cameFrom;
-    return _currentIndex(path);
+int AppShellState::currentIndex() const {
+    return _currentIndex(m_navigator ? m_navigator->currentPath() : QString());
 }
 
 int AppShellState::_currentIndex(const QString& path) {

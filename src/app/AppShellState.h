@@ -26,15 +26,11 @@ public:
 
     Navigator* navigator() const { return m_navigator; }
     void setNavigator(Navigator* navigator);
-    int currentIndex() const { return m_currentIndex; }
+    int currentIndex() const;
     ShellDestinationModel* destinations() { return &m_destinations; }
 
-    // The destination that `path` marks as selected when nothing is known of how the user got there.
+    // The destination that `path` marks as selected.
     static int _currentIndex(const QString& path);
-    // The destination marked on `path` when the user came from the destination `cameFrom` (-1: none).
-    // A page outside the five destinations (the subscription, the devices, a pushed page) keeps the
-    // destination it was opened from; the administration pages always belong to the profile.
-    static int _currentIndex(const QString& path, int cameFrom);
     Q_INVOKABLE static bool usesRail(qreal windowWidth) { return windowWidth >= railMinimumWidth; }
 
     // Goes to the destination's path unless it is the path shown already.
@@ -46,11 +42,7 @@ signals:
     void currentIndexChanged();
 
 private:
-    void _onLocationChanged();
-
     QPointer<Navigator> m_navigator;
-    int m_currentIndex = 0;
-    bool m_known = false;
     ShellDestinationModel m_destinations;
 };
 

@@ -69,37 +69,6 @@ private slots:
         QCOMPARE(router.stack().size(), 1);
     }
 
-    // A page outside the destinations keeps the destination the user opened it from, through later
-    // pushes and pops; the table above holds only when the shell knows nothing earlier.
-    void pagesKeepTheDestinationTheyWereOpenedFrom() {
-        Router::SessionState session{Status::Authenticated, true};
-        Router router(Router::SessionSource([&] { return session; }));
-        router.go("/devices");
-        AppShellState shell;
-        shell.setNavigator(&router);
-        QCOMPARE(shell.currentIndex(), 4);
-
-        const QList<std::pair<QString, int>> steps = {
-            {"go /profile", 3},      {"go /devices", 3},       {"push /sessions", 3}, {"pop", 3},
-            {"go /subscription", 3}, {"push /support", 3},     {"pop", 3},            {"go /settings", 4},
-            {"go /subscription", 4}, {"go /devices", 4},       {"go /home", 0},       {"go /subscription", 0},
-            {"push /support", 0},    {"go /admin/clients/3", 3}, {"go /access", 1},   {"go /logs", 1},
-            {"go /home", 0},         {"go /admin", 3},         {"go /sessions", 3},
-        };
-        for (const auto& [step, index] : steps) {
-            const QString move = step.section(' ', 0, 0);
-            const QString path = step.section(' ', 1);
-            if (move == "go")
-                router.go(path);
-            else if (move == "push")
-                router.push(path);
-            else
-                router.pop();
-            QVERIFY2(shell.currentIndex() == index,
-                     qPrintable(QString("%1: %2 instead of %3").arg(step).arg(shell.currentIndex()).arg(index)));
-        }
-    }
-
     void layoutByWidth() {
         QVERIFY(!AppShellState::usesRail(899.5));
         QVERIFY(AppShellState::usesRail(900));
