@@ -65,9 +65,6 @@ void AdminClientsScreenState::clearSearch() {
 }
 
 QCoro::Task<> AdminClientsScreenState::_load() {
-    // This load already asks with the text typed so far: a search still waiting on its delay (Enter
-    // pressed right after typing) would ask the same again.
-    m_searchTimer.stop();
     QPointer<AdminClientsScreenState> self(this);
     const quint64 serial = ++m_latestLoad;
     m_loading = true;
