@@ -108,9 +108,13 @@ private slots:
         QVERIFY(waitVisible("clientCard"));
         QCOMPARE(ui->find("searchField")->property("text").toString(), QString());
 
+        const int loadsBeforeTyping = ui->service().requestCount("GET", "/admin/clients");
         ui->typeInto(ui->find("searchField"), "смирнова");
         ui->key(Qt::Key_Return);
         QTRY_COMPARE(all("clientCard").size(), 1);
+        // Enter asks at once, and the search delay of the typing asks once more.
+        QTRY_COMPARE_WITH_TIMEOUT(ui->service().requestCount("GET", "/admin/clients"), loadsBeforeTyping + 2,
+                                  5000 * test::slowdown);
         QQuickItem* card = ui->find("clientCard");
         QCOMPARE(card->property("title").toString(), "#42 · Анна Смирнова");
         QCOMPARE(card->property("badgeLabel").toString(), "Активен");
