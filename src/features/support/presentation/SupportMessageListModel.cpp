@@ -1,16 +1,9 @@
 #include "SupportMessageListModel.h"
 
+#include "core/json/JsonText.h"
 #include "core/utils/AppFormatters.h"
 
 namespace zorvan {
-
-namespace {
-std::optional<QString> optionalText(const Json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || !object.at(key).is_string())
-        return std::nullopt;
-    return QString::fromStdString(object.at(key).get<std::string>());
-}
-} // namespace
 
 int SupportMessageListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_messages.size());
@@ -26,7 +19,7 @@ QVariant SupportMessageListModel::data(const QModelIndex& index, int role) const
     case TextRole:
         return text(message);
     case TimeRole:
-        return AppFormatters::dateTime(optionalText(message, "created_at"));
+        return AppFormatters::dateTime(stringField(message, "created_at"));
     default:
         return {};
     }
@@ -46,14 +39,14 @@ void SupportMessageListModel::setDetails(const std::optional<Json>& details) {
 }
 
 QString SupportMessageListModel::author(const Json& message) {
-    return optionalText(message, "author_role") == QStringLiteral("client") ? QStringLiteral("Вы")
+    return stringField(message, "author_role") == QStringLiteral("client") ? QStringLiteral("Вы")
                                                                             : QStringLiteral("Поддержка");
 }
 
 QString SupportMessageListModel::text(const Json& message) {
-    if (auto body = optionalText(message, "body"))
+    if (auto body = stringField(message, "body"))
         return *body;
-    return optionalText(message, "message").value_or(QString());
+    return stringField(message, "message").value_or(QString());
 }
 
 } // namespace zorvan

@@ -1,18 +1,11 @@
 #include "SupportTicketListModel.h"
 
+#include "core/json/JsonText.h"
 #include "core/utils/AppFormatters.h"
 
 #include <cmath>
 
 namespace zorvan {
-
-namespace {
-std::optional<QString> optionalText(const Json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || !object.at(key).is_string())
-        return std::nullopt;
-    return QString::fromStdString(object.at(key).get<std::string>());
-}
-} // namespace
 
 int SupportTicketListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_tickets.size());
@@ -61,13 +54,13 @@ qint64 SupportTicketListModel::ticketId(const Json& ticket) {
 }
 
 QString SupportTicketListModel::title(const Json& ticket) {
-    const auto subject = optionalText(ticket, "subject");
+    const auto subject = stringField(ticket, "subject");
     return subject && !subject->isEmpty() ? *subject : QStringLiteral("Обращение");
 }
 
 QString SupportTicketListModel::subtitle(const Json& ticket) {
-    const QString status = optionalText(ticket, "status").value_or(QString());
-    return status + QStringLiteral(" · ") + AppFormatters::dateTime(optionalText(ticket, "last_message_at"));
+    const QString status = stringField(ticket, "status").value_or(QString());
+    return status + QStringLiteral(" · ") + AppFormatters::dateTime(stringField(ticket, "last_message_at"));
 }
 
 } // namespace zorvan
