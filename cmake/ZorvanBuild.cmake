@@ -30,6 +30,10 @@ if(ZORVAN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
         -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=address,undefined)
+    # Every test links the whole program, and the sanitizers' per-check data makes each executable
+    # about 110 MB, a third of it dynamic relocations: without PIE those are resolved at link time.
+    # The code stays position independent, as Qt requires.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # The C++ that qmlcachegen writes for each QML file spends most of its compile time on the same Qt
