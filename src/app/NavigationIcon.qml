@@ -33,14 +33,22 @@ Item {
                 path: root.filled ? root.filledPath : root.outlinePath
             }
         }
-        ShapePath {
-            strokeColor: root.cutoutColor
-            strokeWidth: 1.8
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
+        // The cut-out is a shape of its own, shown with the filled form: on the OpenGL renderer a
+        // path whose stroke starts empty or transparent is never drawn once it gets one.
+        Shape {
+            anchors.fill: parent
+            visible: root.filled && root.cutoutPath !== ""
+            antialiasing: true
 
-            PathSvg {
-                path: root.filled ? root.cutoutPath : ""
+            ShapePath {
+                strokeColor: root.cutoutColor
+                strokeWidth: 1.8
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+
+                PathSvg {
+                    path: root.cutoutPath
+                }
             }
         }
     }

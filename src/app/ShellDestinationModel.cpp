@@ -14,6 +14,10 @@ const QList<ShellDestinationModel::Destination>& ShellDestinationModel::destinat
         "L4.98 14.34 L2.62 14.06 L2.62 9.94 L4.98 9.66 L5.38 8.69 L3.91 6.82 L6.82 3.91 L8.69 5.38 L9.66 4.98 "
         "L9.94 2.62 L14.06 2.62 L14.34 4.98 L15.31 5.38 L17.18 3.91 L20.09 6.82 L18.62 8.69 L19.02 9.66 Z "
         "M15.2 12 A3.2 3.2 0 1 0 8.8 12 A3.2 3.2 0 1 0 15.2 12 Z");
+    // Filled, the stroke narrows the hole: it gets a larger circle to stay visible.
+    static const QString filledGear = QString(gear).replace(
+        QStringLiteral("M15.2 12 A3.2 3.2 0 1 0 8.8 12 A3.2 3.2 0 1 0 15.2 12 Z"),
+        QStringLiteral("M16 12 A4 4 0 1 0 8 12 A4 4 0 1 0 16 12 Z"));
     static const QList<Destination> list = {
         {"/home", "Главная", house, house, {}},
         // The power symbol has no filled outline of its own: a filled disc with the symbol cut out.
@@ -22,7 +26,7 @@ const QList<ShellDestinationModel::Destination>& ShellDestinationModel::destinat
          QStringLiteral("M8.6 8.2 A5.3 5.3 0 1 0 15.4 8.2 M12 6 V12")},
         {"/split-tunnel", "Приложения", squares, squares, {}},
         {"/profile", "Профиль", person, person, {}},
-        {"/settings", "Настройки", gear, gear, {}},
+        {"/settings", "Настройки", gear, filledGear, {}},
     };
     return list;
 }
