@@ -2,7 +2,14 @@
 
 namespace zorvan {
 
-NetworkInformationMonitor::NetworkInformationMonitor(QObject* parent) : ConnectivityMonitor(parent) {
+NetworkInformationMonitor::NetworkInformationMonitor(QObject* parent) : ConnectivityMonitor(parent) {}
+
+// The backend (a plugin that asks NetworkManager over D-Bus) loads on the first question, not at
+// start-up: nothing asks before the connection page opens.
+void NetworkInformationMonitor::ensureBackend() {
+    if (m_tried)
+        return;
+    m_tried = true;
     if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())
         m_info = QNetworkInformation::instance();
     if (!m_info)
@@ -45,6 +52,7 @@ void NetworkInformationMonitor::announce() {
 }
 
 QCoro::Task<QList<ConnectionKind>> NetworkInformationMonitor::checkConnectivity() {
+    ensureBackend();
     co_return current();
 }
 

@@ -6,8 +6,8 @@
 
 namespace zorvan {
 
-// Connection kinds from QNetworkInformation (the NetworkManager backend on Linux). Without a backend
-// nothing is known and the list is empty.
+// Connection kinds from QNetworkInformation (the NetworkManager backend on Linux), loaded at the first
+// check; changes are announced from then on. Without a backend nothing is known and the list is empty.
 class NetworkInformationMonitor : public ConnectivityMonitor {
     Q_OBJECT
 public:
@@ -15,7 +15,6 @@ public:
 
     QCoro::Task<QList<ConnectionKind>> checkConnectivity() override;
 
-    bool hasBackend() const { return m_info != nullptr; }
 
     static QList<ConnectionKind> kindsFor(QNetworkInformation::Reachability reachability,
                                           QNetworkInformation::TransportMedium medium);
@@ -23,8 +22,10 @@ public:
 private:
     QList<ConnectionKind> current() const;
     void announce();
+    void ensureBackend();
 
     QNetworkInformation* m_info = nullptr;
+    bool m_tried = false;
 };
 
 } // namespace zorvan
