@@ -70,6 +70,11 @@ function(zorvan_precompile_headers target kind)
     if(NOT ZORVAN_PCH)
         return()
     endif()
+    # AUTOMOC's mocs_compilation.cpp is empty for most targets (a test includes its own .moc), and
+    # loading a 200 MB precompiled header costs an empty file 2 to 8 s.
+    get_target_property(_binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     string(REGEX REPLACE ":.*" "" _headers_kind ${kind})
     get_property(_donor GLOBAL PROPERTY ZORVAN_PCH_DONOR_${kind})
     if(_donor)
