@@ -4,8 +4,8 @@ namespace zorvan {
 
 NetworkInformationMonitor::NetworkInformationMonitor(QObject* parent) : ConnectivityMonitor(parent) {}
 
-// The backend (a plugin that asks NetworkManager over D-Bus) loads on the first question, not at
-// start-up: nothing asks before the connection page opens.
+// The backend (a plugin that asks NetworkManager over D-Bus) loads on the first question, not during
+// start-up.
 void NetworkInformationMonitor::ensureBackend() {
     if (m_tried)
         return;

@@ -15,7 +15,6 @@ public:
 
     QCoro::Task<QList<ConnectionKind>> checkConnectivity() override;
 
-
     static QList<ConnectionKind> kindsFor(QNetworkInformation::Reachability reachability,
                                           QNetworkInformation::TransportMedium medium);
 
