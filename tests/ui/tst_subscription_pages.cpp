@@ -7,6 +7,7 @@
 #include "app/Router.h"
 #include "core/session/SessionController.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -98,6 +99,19 @@ private slots:
         QCOMPARE(findIn(ui->find("deviceCard_2"), "deviceSubtitle")->property("text").toString(),
                  QString("android · Отключаем на серверах — слот пока занят"));
         QVERIFY(!within("deviceCard_2", "useHereButton"));
+        // A screen reader hears which device an action belongs to.
+        QAccessible::setActive(true);
+        for (const auto& [card, button] : {std::pair{"deviceCard_1", "renameButton"},
+                                           std::pair{"deviceCard_2", "retryButton"}}) {
+            QQuickItem* action = within(card, button);
+            QVERIFY(action);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(action);
+            QVERIFY(face);
+            const QString name = within(card, "deviceName")->property("text").toString();
+            QVERIFY(!name.isEmpty());
+            QCOMPARE(face->text(QAccessible::Description), name);
+        }
+        QAccessible::setActive(false);
 
         // "Повторить" on the stuck device, through the accessibility press action.
         QVERIFY(ui->pressAction(within("deviceCard_2", "retryButton")));

@@ -39,6 +39,7 @@ ZorvanCard {
         color: Theme.primary
         font.weight: Font.Medium
     }
+    // Each action names its device for a screen reader: the cards' buttons read alike.
     Flow {
         Layout.fillWidth: true
         Layout.topMargin: 4
@@ -46,6 +47,7 @@ ZorvanCard {
 
         ZorvanTextButton {
             objectName: "useHereButton"
+            Accessible.description: card.model.name
             visible: card.model.showUseHere
             enabled: card.model.useHereEnabled
             iconName: "check_circle"
@@ -54,6 +56,7 @@ ZorvanCard {
         }
         ZorvanTextButton {
             objectName: "linksButton"
+            Accessible.description: card.model.name
             visible: card.model.showLinks
             enabled: card.model.actionsEnabled
             iconName: "link"
@@ -62,6 +65,7 @@ ZorvanCard {
         }
         ZorvanTextButton {
             objectName: "renameButton"
+            Accessible.description: card.model.name
             visible: card.model.showRename
             enabled: card.model.actionsEnabled
             iconName: "edit"
@@ -70,6 +74,7 @@ ZorvanCard {
         }
         ZorvanTextButton {
             objectName: "disableButton"
+            Accessible.description: card.model.name
             visible: card.model.showDisable
             enabled: card.model.actionsEnabled
             iconName: "block"
@@ -79,6 +84,7 @@ ZorvanCard {
         }
         ZorvanTextButton {
             objectName: "retryButton"
+            Accessible.description: card.model.name
             visible: card.model.showRetry
             enabled: card.model.actionsEnabled
             iconName: "refresh"
