@@ -67,9 +67,11 @@ private slots:
         QVERIFY2(waitForLog(*first, firstLog, "owns " ZORVAN_APP_ID), firstLog.constData());
         QVERIFY(nameOwned());
 
+        // Generous: a sanitizer build beside other tests takes seconds to get as far as the bus.
         auto second = start(bus);
-        QVERIFY(second->waitForFinished(10000));
+        const bool secondEnded = second->waitForFinished(30000);
         const QByteArray secondLog = second->readAllStandardError();
+        QVERIFY2(secondEnded, secondLog.constData());
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QVERIFY2(second->exitCode() == 0, secondLog.constData());
         QVERIFY2(secondLog.contains("asked the running instance to come forward"), secondLog.constData());
