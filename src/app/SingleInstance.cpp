@@ -12,7 +12,9 @@ namespace zorvan {
 namespace {
 Q_LOGGING_CATEGORY(lcInstance, "zorvan.instance", QtInfoMsg)
 
-constexpr int activateTimeoutMs = 3000;
+// D-Bus's usual reply time-out: a running instance still starting on a loaded machine answers late,
+// and a second window is worse than the wait.
+constexpr int activateTimeoutMs = 25000;
 const char* const interfaceName = "org.freedesktop.Application";
 
 // What a launcher hands the second start for focus-stealing prevention, passed on to the first.

@@ -1,4 +1,5 @@
 #include "UiHarness.h"
+#include "AsyncTest.h"
 
 #include "RequestsInFlight.h"
 
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QQmlApplicationEngine>
+#include <QtQuickTest/quicktest.h>
 #include <QTest>
 
 namespace zorvan::testing {
@@ -136,8 +138,24 @@ void UiHarness::click(QQuickItem* item) {
     // Let the previous input finish its work first: a click sent straight after another one is
     // sometimes dropped before the scene has caught up.
     settle(std::chrono::milliseconds(30));
+    waitUntilClickable(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool UiHarness::waitUntilClickable(QQuickItem* item) {
+    if (!item || !item->window())
+        return false;
+    if (!QQuickTest::qWaitForPolish(item->window(), 5000 * test::slowdown))
+        return false;
+    return QTest::qWaitFor(
+        [item] {
+            for (QQuickItem* view = item->parentItem(); view; view = view->parentItem())
+                if (view->inherits("QQuickFlickable") && view->property("moving").toBool())
+                    return false;
+            return true;
+        },
+        5000 * test::slowdown);
 }
 
 bool UiHarness::pressAction(QQuickItem* item) {
