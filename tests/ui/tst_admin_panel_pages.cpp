@@ -130,7 +130,7 @@ private slots:
         QTRY_COMPARE(inside(shown("ticketCard"), "entryBadge")->property("label").toString(), "Закрыт");
 
         QVERIFY(ui->click(settledShown("ticketCard")));
-        QCOMPARE(ui->navigator.pushed().size(), 1);
+        QTRY_COMPARE(ui->navigator.pushed().size(), 1);
         QVERIFY(ui->navigator.pushed()[0].startsWith("/admin/tickets/"));
         // This navigator has no stack: the list reloads at once, as on coming back.
         QTRY_COMPARE(service().requestCount("GET", "/admin/tickets"), 4);
