@@ -117,9 +117,7 @@ public:
         // A click sent straight after another one is sometimes dropped before the scene caught up.
         QTest::qWait(30);
         scrollIntoView(item);
-        testing::UiHarness::waitUntilClickable(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        testing::UiHarness::clickCentre(item);
         return true;
     }
 

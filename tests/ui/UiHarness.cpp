@@ -1,6 +1,6 @@
 #include "UiHarness.h"
-#include "AsyncTest.h"
 
+#include "AsyncTest.h"
 #include "RequestsInFlight.h"
 
 #include "RecordingUrlOpener.h"
@@ -138,17 +138,16 @@ void UiHarness::click(QQuickItem* item) {
     // Let the previous input finish its work first: a click sent straight after another one is
     // sometimes dropped before the scene has caught up.
     settle(std::chrono::milliseconds(30));
-    waitUntilClickable(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    clickCentre(item);
 }
 
-bool UiHarness::waitUntilClickable(QQuickItem* item) {
-    if (!item || !item->window())
-        return false;
-    if (!QQuickTest::qWaitForPolish(item->window(), 5000 * test::slowdown))
-        return false;
-    return QTest::qWaitFor(
+void UiHarness::clickCentre(QQuickItem* item) {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return;
+    // A timed-out wait still clicks: the assertion after the click says what went wrong.
+    (void)QQuickTest::qWaitForPolish(window, 5000 * test::slowdown);
+    (void)QTest::qWaitFor(
         [item] {
             for (QQuickItem* view = item->parentItem(); view; view = view->parentItem())
                 if (view->inherits("QQuickFlickable") && view->property("moving").toBool())
@@ -156,6 +155,8 @@ bool UiHarness::waitUntilClickable(QQuickItem* item) {
             return true;
         },
         5000 * test::slowdown);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 bool UiHarness::pressAction(QQuickItem* item) {

@@ -54,9 +54,10 @@ public:
 
     // A left click in the middle of the item.
     void click(QQuickItem* item);
-    // Waits until a click on the item lands as a user's would: the scene laid out (the item is where
-    // it is drawn) and every list that holds it at rest (a press on a moving list only stops it).
-    static bool waitUntilClickable(QQuickItem* item);
+    // A left click in the middle of the item, once it lands as a user's would: the scene laid out (the
+    // item is where it is drawn) and every list that holds it at rest (a press on a moving list only
+    // stops it). Both harnesses click through it.
+    static void clickCentre(QQuickItem* item);
     // The accessibility press action of the item, as a screen reader would send it.
     static bool pressAction(QQuickItem* item);
     // Focuses the field, selects what it holds and types `text` in its place.
