@@ -24,6 +24,10 @@ ApplicationWindow {
     Material.background: Theme.pageBackground
     Material.foreground: Theme.onSurface
 
+    // main.cpp keeps the window hidden while a quick check of the stored sign-in runs, and has the
+    // pages built only when it shows it: the splash page of a quick start is never built.
+    property bool buildPages: true
+
     Component.onCompleted: AppServices.startSessionRestore()
 
     DesktopPreviewBanner {
@@ -39,13 +43,8 @@ ApplicationWindow {
                 anchors.fill: parent
                 router: AppServices.router
                 services: AppServices
-                shellComponent: Component {
-                    ShellFrame {
-                        navigator: AppServices.router
-                        supportApi: AppServices.supportApi
-                        sessionController: AppServices.sessionController
-                    }
-                }
+                building: window.buildPages
+                shellSource: "ShellFrame.qml"
             }
         }
     }

@@ -44,11 +44,19 @@ void RouterView::setServices(AppServices* services) {
     emit servicesChanged();
 }
 
-void RouterView::setShellComponent(QQmlComponent* component) {
-    if (m_shellComponent == component)
+void RouterView::setShellSource(const QUrl& source) {
+    if (m_shellSource == source)
         return;
-    m_shellComponent = component;
-    emit shellComponentChanged();
+    m_shellSource = source;
+    emit shellSourceChanged();
+}
+
+void RouterView::setBuilding(bool building) {
+    if (m_building == building)
+        return;
+    m_building = building;
+    emit buildingChanged();
+    _sync();
 }
 
 void RouterView::componentComplete() {
@@ -120,12 +128,14 @@ QQuickItem* RouterView::_createPage(const RouterEntryView& view) {
 }
 
 QQuickItem* RouterView::_createShell() {
-    if (!m_shellComponent)
+    if (m_shellSource.isEmpty())
         return nullptr;
-    QObject* object = m_shellComponent->create(qmlContext(this));
+    // A relative source is taken relative to the QML file that set it.
+    QQmlComponent* component = _component(qmlContext(this)->resolvedUrl(m_shellSource));
+    QObject* object = component->isReady() ? component->create(qmlContext(this)) : nullptr;
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        qWarning().noquote() << "RouterView: the shell cannot be built" << m_shellComponent->errorString();
+        qWarning().noquote() << "RouterView: the shell cannot be built" << component->errorString();
         delete object;
         return nullptr;
     }
@@ -139,7 +149,7 @@ void RouterView::_backRequested() {
 }
 
 void RouterView::_sync() {
-    if (!m_complete || !m_router || !qmlEngine(this))
+    if (!m_complete || !m_building || !m_router || !qmlEngine(this))
         return;
     const QList<Router::Entry>& stack = m_router->stack();
 
@@ -149,8 +159,11 @@ void RouterView::_sync() {
         live.insert(entry.key);
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {
-            if (it.value())
+            // Hidden at once: until the deferred delete runs, the next frame would still draw it.
+            if (it.value()) {
+                it.value()->setVisible(false);
                 it.value()->deleteLater();
+            }
             it = m_pages.erase(it);
         } else {
             ++it;
@@ -178,8 +191,10 @@ void RouterView::_sync() {
         }
     }
     for (Layer& old : m_layers)
-        if (old.shell && old.item)
+        if (old.shell && old.item) {
+            old.item->setVisible(false);
             old.item->deleteLater();
+        }
 
     // Build the pages that are new, in stack order.
     for (int i = 0; i < stack.size(); ++i) {

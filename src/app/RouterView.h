@@ -18,7 +18,8 @@ class Router;
 struct RouterEntryView;
 
 // Draws the router's stack: full-window pages directly, shell pages inside one shell item (built from
-// `shellComponent`, which exposes its content area as `contentArea`). Pages live as long as their entry
+// the QML file `shellSource`, which exposes its content area as `contentArea`; it is loaded when the
+// first shell page is shown, so a start on a full-window page never compiles it). Pages live as long as their entry
 // is on the stack; only the top layer is visible. The page receives the objects its route names.
 class RouterView : public QQuickItem {
     Q_OBJECT
@@ -27,10 +28,12 @@ class RouterView : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(zorvan::Router* router READ router WRITE setRouter NOTIFY routerChanged)
     Q_PROPERTY(zorvan::AppServices* services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(QQmlComponent* shellComponent READ shellComponent WRITE setShellComponent NOTIFY
-                   shellComponentChanged)
+    Q_PROPERTY(QUrl shellSource READ shellSource WRITE setShellSource NOTIFY shellSourceChanged)
     Q_PROPERTY(QQuickItem* currentPage READ currentPage NOTIFY pageShown)
     Q_PROPERTY(QString shownPath READ shownPath NOTIFY pageShown)
+    // While false the view follows the stack but builds no page: a window that is not shown yet does
+    // not pay for pages it would never draw (the splash page of a quick start).
+    Q_PROPERTY(bool building READ building WRITE setBuilding NOTIFY buildingChanged)
 public:
     explicit RouterView(QQuickItem* parent = nullptr);
     ~RouterView() override;
@@ -39,8 +42,10 @@ public:
     void setRouter(Router* router);
     AppServices* services() const { return m_services; }
     void setServices(AppServices* services);
-    QQmlComponent* shellComponent() const { return m_shellComponent; }
-    void setShellComponent(QQmlComponent* component);
+    QUrl shellSource() const { return m_shellSource; }
+    void setShellSource(const QUrl& source);
+    bool building() const { return m_building; }
+    void setBuilding(bool building);
 
     QQuickItem* currentPage() const { return m_currentPage; }
     QString shownPath() const { return m_shownPath; }
@@ -50,7 +55,8 @@ public:
 signals:
     void routerChanged();
     void servicesChanged();
-    void shellComponentChanged();
+    void shellSourceChanged();
+    void buildingChanged();
     // The page of `path` is now the top page.
     void pageShown(const QString& path);
 
@@ -74,13 +80,14 @@ private:
 
     QPointer<Router> m_router;
     QPointer<AppServices> m_services;
-    QPointer<QQmlComponent> m_shellComponent;
+    QUrl m_shellSource;
     QHash<quint64, QPointer<QQuickItem>> m_pages;
     QHash<QUrl, QQmlComponent*> m_components;
     std::vector<Layer> m_layers;
     QPointer<QQuickItem> m_currentPage;
     QString m_shownPath;
     bool m_complete = false;
+    bool m_building = true;
 };
 
 } // namespace zorvan

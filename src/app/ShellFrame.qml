@@ -8,6 +8,10 @@ AccountNotices {
 
     readonly property Item contentArea: shell.contentArea
 
+    navigator: AppServices.router
+    supportApi: AppServices.supportApi
+    sessionController: AppServices.sessionController
+
     AppShell {
         id: shell
         anchors.fill: parent

@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("buildPages"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
@@ -88,19 +89,22 @@ int main(int argc, char* argv[]) {
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         geometry.attach(window);
         zorvan::Router* router = zorvan::AppServices::instance()->router();
-        const auto showWhenSettled = [window, router, &geometry] {
-            if (!window->isVisible() && router->currentPath() != QLatin1String("/splash"))
-                geometry.show();
+        // The page is built before the window maps: the first frame already holds it.
+        const auto reveal = [window, &geometry] {
+            if (window->isVisible())
+                return;
+            window->setProperty("buildPages", true);
+            geometry.show();
+        };
+        const auto showWhenSettled = [router, reveal] {
+            if (router->currentPath() != QLatin1String("/splash"))
+                reveal();
         };
         QObject::connect(router, &zorvan::Router::locationChanged, window, showWhenSettled);
-        QTimer::singleShot(splashGraceMs, window, [window, &geometry] {
-            if (!window->isVisible())
-                geometry.show();
-        });
+        QTimer::singleShot(splashGraceMs, window, reveal);
         showWhenSettled();
-        QObject::connect(&instance, &zorvan::SingleInstance::activated, window, [window, &geometry] {
-            if (!window->isVisible())
-                geometry.show();
+        QObject::connect(&instance, &zorvan::SingleInstance::activated, window, [window, reveal] {
+            reveal();
             zorvan::SingleInstance::bringForward(window);
         });
     }
