@@ -41,6 +41,13 @@ int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    // The scene graph packs small images into one texture atlas, 2048x1024 by default: 8 MB that a
+    // software renderer allocates and clears for the first image. The program's few small images fit
+    // in a quarter of that.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zorvan"));
     QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
