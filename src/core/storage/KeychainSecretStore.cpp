@@ -8,7 +8,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
@@ -54,6 +56,33 @@ QCoro::Task<bool> secretServiceOnBus() {
     co_return reply.isValid() && !reply.isError() && reply.value();
 }
 
+// The keyring's jobs run on one thread of their own for the whole run. Their D-Bus replies are then
+// handled even while the window's thread is busy (building the first page at start), instead of
+// waiting for it. One thread only: the keychain library queues its jobs in a single executor that
+// lives on the thread of the first job.
+QThread* keyringThread() {
+    static QThread* const thread = [] {
+        auto* created = new QThread;
+        created->setObjectName(QStringLiteral("keyring"));
+        created->start();
+        qAddPostRoutine([] {
+            keyringThread()->quit();
+            keyringThread()->wait();
+        });
+        return created;
+    }();
+    return thread;
+}
+
+// Carries a job's end from the keyring thread to the thread that waits for it.
+class JobRelay : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void finished();
+};
+
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(QObject* parent)
@@ -67,8 +96,12 @@ KeychainSecretStore::~KeychainSecretStore() = default;
 QCoro::Task<KeychainSecretStore::JobOutcome> KeychainSecretStore::runJob(QKeychain::Job* job,
                                                                          const char* operation) {
     QPointer<KeychainSecretStore> self(this);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    JobRelay relay;
+    // Queued to this thread, so the end cannot arrive before the wait below has begun.
+    connect(job, &QKeychain::Job::finished, &relay, &JobRelay::finished, Qt::QueuedConnection);
+    job->moveToThread(keyringThread());
+    QMetaObject::invokeMethod(job, [job] { job->start(); }, Qt::QueuedConnection);
+    co_await qCoro(&relay, &JobRelay::finished);
     if (!self)
         throw StorageError(
             QStringLiteral("The secret store was destroyed during %1").arg(QLatin1String(operation)));
@@ -171,3 +204,5 @@ QCoro::Task<> KeychainSecretStore::remove(QString key) {
 }
 
 } // namespace zorvan
+
+#include "KeychainSecretStore.moc"
