@@ -34,11 +34,13 @@ int main(int argc, char* argv[]) {
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    // Taken on the render thread, as the app's probe does: a queued signal would arrive after the
+    // next frame.
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
         std::printf("baseline shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
         std::fflush(stdout);
-        QTimer::singleShot(0, &app, [] { QGuiApplication::exit(0); });
-    }, Qt::SingleShotConnection);
+        QMetaObject::invokeMethod(&app, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     QTimer::singleShot(20000, &app, [] { QGuiApplication::exit(3); });
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <memory>
 
 namespace zorvan {
 
@@ -45,18 +46,37 @@ void RouteProbe::_sessionKnown() {
 }
 
 void RouteProbe::_pageShown(const QString& path) {
+    disconnect(m_synced);
     disconnect(m_frame);
     // Only a page that was built counts.
     if (path != m_path || !m_window || !m_view || !m_view->currentPage())
         return;
-    m_frame = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
-        disconnect(m_frame);
-        m_limit.stop();
-        std::printf("route %s shown after %lld ms\n", qPrintable(m_path),
-                    static_cast<long long>(m_sinceStart.elapsed()));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
+    // Both signals are taken on the render thread, where the frame is drawn: a queued frameSwapped
+    // would reach this thread only after the next frame. The first frame synchronised after this
+    // point holds the page (the window's thread waits while a frame synchronises).
+    auto pageSynced = std::make_shared<std::atomic_bool>(false);
+    m_synced = connect(
+        m_window, &QQuickWindow::afterSynchronizing, this, [pageSynced] { pageSynced->store(true); },
+        Qt::DirectConnection);
+    m_frame = connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, pageSynced] {
+            if (!pageSynced->load() || m_reported.exchange(true))
+                return;
+            std::printf("route %s shown after %lld ms\n", qPrintable(m_path),
+                        static_cast<long long>(m_sinceStart.elapsed()));
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    disconnect(m_synced);
+                    disconnect(m_frame);
+                    m_limit.stop();
+                    QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     m_window->update();
 }
 

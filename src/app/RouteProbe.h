@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 
 class QQuickWindow;
@@ -40,7 +41,9 @@ private:
     QPointer<Router> m_router;
     QPointer<SessionController> m_session;
     bool m_navigated = false;
+    QMetaObject::Connection m_synced;
     QMetaObject::Connection m_frame;
+    std::atomic_bool m_reported = false;
 };
 
 } // namespace zorvan
