@@ -19,6 +19,10 @@ void AppLook::apply() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
 
+    // The system's fonts are listed first: an application font added before that loses to a system
+    // file of the same family and style, and the icon font is also installed as WOFF2, which is
+    // decompressed each time it is opened (at start, once on each of two threads).
+    QFontDatabase::families();
     if (!QFile::exists(QString::fromLatin1(iconFontPath)) ||
         QFontDatabase::addApplicationFont(QString::fromLatin1(iconFontPath)) < 0)
         qWarning("The icon font %s is missing; icons show as their names", iconFontPath);
