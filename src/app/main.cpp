@@ -69,11 +69,6 @@ int main(int argc, char* argv[]) {
     if (exitOnRoute.isEmpty() && instance.start() == zorvan::SingleInstance::Role::Second)
         return 0;
 
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/qt/qml/Zorvan/App/images/app-icon-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
-
     zorvan::AppLook::apply();
     zorvan::AppServices::configure({.apiBaseUrl = baseUrl.url});
     zorvan::AppServices::instance()->registerPlatformFacilities();
@@ -94,6 +89,18 @@ int main(int argc, char* argv[]) {
     // A measuring run neither reads nor changes the saved place.
     zorvan::WindowGeometry geometry(exitOnRoute.isEmpty() ? zorvan::WindowGeometry::defaultFilePath() : QString());
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        // The window's icon is read once the first frame is out: reading it loads every image format
+        // plugin, which would delay that frame.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] {
+                QIcon icon;
+                for (const int size : {16, 32, 48, 64, 128})
+                    icon.addFile(QStringLiteral(":/qt/qml/Zorvan/App/images/app-icon-%1.png").arg(size),
+                                 QSize(size, size));
+                QGuiApplication::setWindowIcon(icon);
+            },
+            Qt::SingleShotConnection);
         geometry.attach(window);
         zorvan::Router* router = zorvan::AppServices::instance()->router();
         // The page is built before the window maps: the first frame already holds it.
