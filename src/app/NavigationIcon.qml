@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Zorvan.Widgets
 
 // A destination's icon from SVG path data on a 24 x 24 grid: the outline form, or when `filled` the
@@ -18,38 +17,24 @@ Item {
     implicitHeight: 24
     Accessible.ignored: true
 
-    SmoothShape {
+    PaintedPath {
         anchors.fill: parent
-
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: 1.8
-            fillColor: root.filled ? root.color : "transparent"
-            fillRule: ShapePath.OddEvenFill
-            joinStyle: ShapePath.RoundJoin
-            capStyle: ShapePath.RoundCap
-
-            PathSvg {
-                path: root.filled ? root.filledPath : root.outlinePath
-            }
-        }
-        // The cut-out is a shape of its own, shown with the filled form: on the OpenGL renderer a
-        // path whose stroke starts empty or transparent is never drawn once it gets one.
-        Shape {
-            anchors.fill: parent
-            visible: root.filled && root.cutoutPath !== ""
-            antialiasing: true
-
-            ShapePath {
-                strokeColor: root.cutoutColor
-                strokeWidth: 1.8
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-
-                PathSvg {
-                    path: root.cutoutPath
-                }
-            }
-        }
+        viewBox: Qt.rect(0, 0, 24, 24)
+        path: root.filled ? root.filledPath : root.outlinePath
+        strokeColor: root.color
+        strokeWidth: 1.8
+        fillColor: root.filled ? root.color : "transparent"
+        evenOddFill: true
+        roundJoins: true
+        roundCaps: true
+    }
+    PaintedPath {
+        anchors.fill: parent
+        visible: root.filled && root.cutoutPath !== ""
+        viewBox: Qt.rect(0, 0, 24, 24)
+        path: root.cutoutPath
+        strokeColor: root.cutoutColor
+        strokeWidth: 1.8
+        roundCaps: true
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Zorvan.Widgets
 
 // An indeterminate circular progress indicator.
@@ -15,25 +14,16 @@ Item {
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
 
-    SmoothShape {
+    // Three quarters of a circle from the top, clockwise, turning.
+    PaintedPath {
         id: shape
         anchors.fill: parent
-
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-
-            PathAngleArc {
-                centerX: root.size / 2
-                centerY: root.size / 2
-                radiusX: (root.size - root.lineWidth) / 2
-                radiusY: (root.size - root.lineWidth) / 2
-                startAngle: -90
-                sweepAngle: 270
-            }
-        }
+        readonly property real c: root.size / 2
+        readonly property real r: (root.size - root.lineWidth) / 2
+        path: "M %1 %2 A %3 %3 0 1 1 %4 %1".arg(c).arg(c - r).arg(r).arg(c - r)
+        strokeColor: root.color
+        strokeWidth: root.lineWidth
+        roundCaps: true
 
         RotationAnimator on rotation {
             from: 0

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Zorvan.Widgets
 
 // The large block at the top of a screen: a diagonal gradient from the primary container (top left)
@@ -18,39 +17,15 @@ Item {
     implicitHeight: column.implicitHeight + 48
     Layout.fillWidth: true
 
-    SmoothShape {
+    PaintedPath {
         anchors.fill: parent
-
-        ShapePath {
-            readonly property real r: Theme.heroRadius
-            readonly property real w: root.width
-            readonly property real h: root.height
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: root.width
-                y2: root.height
-                GradientStop {
-                    position: 0
-                    color: Theme.primaryContainer
-                }
-                GradientStop {
-                    position: 1
-                    color: Theme.surfaceContainerHighest
-                }
-            }
-            startX: r
-            startY: 0
-            PathLine { x: root.width - Theme.heroRadius; y: 0 }
-            PathArc { x: root.width; y: Theme.heroRadius; radiusX: Theme.heroRadius; radiusY: Theme.heroRadius }
-            PathLine { x: root.width; y: root.height - Theme.heroRadius }
-            PathArc { x: root.width - Theme.heroRadius; y: root.height; radiusX: Theme.heroRadius; radiusY: Theme.heroRadius }
-            PathLine { x: Theme.heroRadius; y: root.height }
-            PathArc { x: 0; y: root.height - Theme.heroRadius; radiusX: Theme.heroRadius; radiusY: Theme.heroRadius }
-            PathLine { x: 0; y: Theme.heroRadius }
-            PathArc { x: Theme.heroRadius; y: 0; radiusX: Theme.heroRadius; radiusY: Theme.heroRadius }
-        }
+        readonly property real r: Theme.heroRadius
+        readonly property real w: root.width
+        readonly property real h: root.height
+        path: `M ${r} 0 H ${w - r} A ${r} ${r} 0 0 1 ${w} ${r} V ${h - r} A ${r} ${r} 0 0 1 ${w - r} ${h} `
+              + `H ${r} A ${r} ${r} 0 0 1 0 ${h - r} V ${r} A ${r} ${r} 0 0 1 ${r} 0 Z`
+        fillColor: Theme.primaryContainer
+        gradientEndColor: Theme.surfaceContainerHighest
     }
 
     ColumnLayout {
