@@ -106,13 +106,20 @@ FocusScope {
                         focus: fieldBox.index === 0 && !fieldBox.choice
                         onTextChanged: root.host.fields.setText(fieldBox.index, text)
                     }
-                    ZorvanDropdown {
-                        objectName: "dialogChoice" + fieldBox.index
-                        visible: fieldBox.choice
-                        label: fieldBox.model.label
-                        model: fieldBox.choice ? fieldBox.model.choices : []
-                        currentIndex: fieldBox.model.choiceIndex
-                        onActivated: index => root.host.fields.choose(fieldBox.index, index)
+                    // The drop-down list, and the menu controls under it, is compiled only when a
+                    // dialog asks for a choice: this view is built with the window.
+                    Loader {
+                        Layout.fillWidth: true
+                        active: fieldBox.choice
+                        visible: active
+                        source: "ZorvanDropdown.qml"
+                        onLoaded: {
+                            item.objectName = Qt.binding(() => "dialogChoice" + fieldBox.index);
+                            item.label = Qt.binding(() => fieldBox.model.label);
+                            item.model = Qt.binding(() => fieldBox.choice ? fieldBox.model.choices : []);
+                            item.currentIndex = Qt.binding(() => fieldBox.model.choiceIndex);
+                            item.activated.connect(index => root.host.fields.choose(fieldBox.index, index));
+                        }
                     }
                     RowLayout {
                         Layout.fillWidth: true
