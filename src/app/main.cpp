@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -34,6 +35,18 @@ QString optionValue(const QStringList& arguments, const QString& option) {
             return arguments[i].mid(option.size() + 1);
     }
     return {};
+}
+
+// The QML of the pages a start leads to ("/login", or "/home" in its shell) is compiled on the
+// engine's loader thread while this thread creates the window, where loading the graphics driver
+// alone takes about 100 ms.
+void preloadFirstPages(QQmlEngine& engine) {
+    QList<QUrl> urls{QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/App/ShellFrame.qml"))};
+    for (const QString& path : {QStringLiteral("/login"), QStringLiteral("/home")})
+        if (const int route = zorvan::Router::match(path).route; route >= 0)
+            urls << QUrl(zorvan::Router::routes().at(route).page);
+    for (const QUrl& url : urls)
+        new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, &engine);
 }
 } // namespace
 
@@ -78,6 +91,7 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    preloadFirstPages(engine);
     engine.setInitialProperties({{QStringLiteral("buildPages"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
