@@ -2,13 +2,13 @@
 
 #include "core/api/ApiError.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 

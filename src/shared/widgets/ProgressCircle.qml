@@ -16,7 +16,6 @@ Item {
 
     // Three quarters of a circle from the top, clockwise, turning.
     PaintedPath {
-        id: shape
         anchors.fill: parent
         readonly property real c: root.size / 2
         readonly property real r: (root.size - root.lineWidth) / 2
