@@ -43,6 +43,18 @@ ComboBox {
         Accessible.onPressAction: clicked()
     }
 
+    // The style's list surface without its shader shadow (see ZorvanShadow).
+    popup.background: Rectangle {
+        radius: 4
+        color: Theme.surfaceContainer
+
+        ZorvanShadow {
+            anchors.fill: parent
+            z: -1
+            radius: parent.radius
+        }
+    }
+
     contentItem: Text {
         text: control.displayText
         font: control.font

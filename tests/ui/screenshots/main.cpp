@@ -386,6 +386,12 @@ int main(int argc, char* argv[]) {
         ui.click(ui.find("addButton"));
         ui.settle(std::chrono::milliseconds(400));
         shots.bothSizes(QStringLiteral("devices-add-dialog"));
+        // The choice field's own list, drawn over the dialog.
+        shots.expect(ui.pressAction(ui.find("dialogChoice1")), "no choice field in the dialog");
+        ui.settle(std::chrono::milliseconds(400));
+        shots.bothSizes(QStringLiteral("devices-add-dialog-choice"));
+        ui.key(Qt::Key_Escape);
+        ui.settle(std::chrono::milliseconds(400));
         ui.key(Qt::Key_Escape);
         ui.settle(std::chrono::milliseconds(600));
         shots.expect(ui.pressAction(findIn(ui.find("deviceCard_0"), QStringLiteral("linksButton"))),
