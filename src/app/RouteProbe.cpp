@@ -60,11 +60,16 @@ void RouteProbe::_pageShown(const QString& path) {
         Qt::DirectConnection);
     m_frame = connect(
         m_window, &QQuickWindow::frameSwapped, this,
-        [this, pageSynced] {
+        [this, pageSynced, window = m_window.data()] {
             if (!pageSynced->load() || m_reported.exchange(true))
                 return;
-            std::printf("route %s shown after %lld ms\n", qPrintable(m_path),
-                        static_cast<long long>(m_sinceStart.elapsed()));
+            // Which renderer drew it: the start-up benchmark prints it beside the time.
+            const QSGRendererInterface::GraphicsApi api = window->rendererInterface()->graphicsApi();
+            const char* renderer = api == QSGRendererInterface::Software ? "software renderer"
+                                   : api == QSGRendererInterface::OpenGL ? "OpenGL"
+                                                                         : "other graphics API";
+            std::printf("route %s shown after %lld ms (%s)\n", qPrintable(m_path),
+                        static_cast<long long>(m_sinceStart.elapsed()), renderer);
             std::fflush(stdout);
             QMetaObject::invokeMethod(
                 this,

@@ -1,5 +1,6 @@
 #include "app/AppLook.h"
 #include "app/AppServices.h"
+#include "app/RendererChoice.h"
 #include "app/RouteProbe.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
         qputenv("QSG_ATLAS_WIDTH", "512");
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
+    zorvan::RendererChoice::choose(QProcessEnvironment::systemEnvironment()).apply();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zorvan"));
     QGuiApplication::setApplicationName(QStringLiteral("Zorvan"));
