@@ -5,8 +5,11 @@
 #   login     the app to the first frame of "/login", nothing stored
 #   home      a returning user: a stored token pair, to the first frame of "/home" against the demo
 #             service on loopback
+#   login-gl, home-gl  the same with OpenGL forced (QSG_RHI_BACKEND=opengl), for comparison where the
+#             app picks the software renderer (a machine without a GPU)
+#   baseline-sw  the empty window drawn by the software renderer (QT_QUICK_BACKEND=software)
 # Prints one line per run: "<case> <ms from main() to the first frame> <ms from the launch to the first
-# frame> <wall ms> <peak RSS KiB>".
+# frame> <wall ms> <peak RSS KiB> <renderer>".
 set -euo pipefail
 app=$1 baseline=$2 service=$3 runs=$4 work=$5
 
@@ -62,7 +65,7 @@ now() { echo "${EPOCHREALTIME/./}"; }
 # program's line arrives: the launch counts the loading of its libraries as well, which the program's
 # own clock misses, and leaves out the tear-down that the wall time includes.
 measure() {
-    local start end line shown arrived
+    local start end line shown arrived renderer
     start=$(now)
     { /usr/bin/time -f '%M' -o "$work/rss" "$@" 2>"$work/stderr" || true; } | {
         IFS= read -r line || true
@@ -74,7 +77,8 @@ measure() {
     read -r arrived line <"$work/line"
     [ -n "$line" ] || { echo "bench: the run printed nothing: $*" >&2; cat "$work/stderr" >&2; exit 1; }
     shown=$(sed -n 's/.* after \([0-9]*\) ms.*/\1/p' <<<"$line")
-    echo "$shown $(( (arrived - start) / 1000 )) $(( (end - start) / 1000 )) $(cat "$work/rss")"
+    renderer=$(sed -n 's/.* ms (\(.*\))$/\1/p' <<<"$line" | tr ' ' '-')
+    echo "$shown $(( (arrived - start) / 1000 )) $(( (end - start) / 1000 )) $(cat "$work/rss") ${renderer:-toolkit}"
 }
 
 one() {
@@ -86,13 +90,19 @@ one() {
 
 login=("$app" --api-base-url "$base_url" --exit-on-route /login)
 home=("$app" --api-base-url "$base_url" --exit-on-route /home)
+login_gl=(env QSG_RHI_BACKEND=opengl "${login[@]}")
+home_gl=(env QSG_RHI_BACKEND=opengl "${home[@]}")
 # Warm the page cache once, then take the cases in turn, so that a change in the machine's load
 # touches each of them alike.
 "$baseline" >/dev/null 2>&1 || true
 forget && "${login[@]}" >/dev/null 2>&1 || true
 remember && "${home[@]}" >/dev/null 2>&1 || true
+forget && "${login_gl[@]}" >/dev/null 2>&1 || true
 for _ in $(seq "$runs"); do
     one baseline true "$baseline"
     one login forget "${login[@]}"
     one home remember "${home[@]}"
+    one login-gl forget "${login_gl[@]}"
+    one home-gl remember "${home_gl[@]}"
+    one baseline-sw true env QT_QUICK_BACKEND=software "$baseline"
 done
