@@ -19,7 +19,6 @@ ZorvanPage {
             Layout.preferredHeight: 160
             Layout.preferredWidth: implicitHeight > 0 ? 160 * implicitWidth / implicitHeight : 160
             source: Theme.logo
-            sourceSize.height: 160 // decoded at the size it is drawn, no mipmaps to build
             fillMode: Image.PreserveAspectFit
             smooth: true
             Accessible.role: Accessible.Graphic

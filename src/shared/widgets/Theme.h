@@ -79,7 +79,7 @@ class Theme : public QObject {
     Q_PROPERTY(int railBreakpoint MEMBER m_railBreakpoint CONSTANT)
     Q_PROPERTY(QString fontFamily MEMBER m_fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily MEMBER m_iconFontFamily CONSTANT)
-    // The program's logo (assets/images/logo.png).
+    // The program's logo, 160 px high (and "@2x" beside it), rendered from assets/images/logo.svg.
     Q_PROPERTY(QUrl logo READ logo CONSTANT)
 
 public:

@@ -30,10 +30,9 @@ ZorvanPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: 150
             Layout.preferredWidth: implicitHeight > 0 ? 150 * implicitWidth / implicitHeight : 150
+            // Rendered at build time for about this size (no sourceSize: that would skip the
+            // high-density "@2x" file).
             source: Theme.logo
-            // Decoded at the size it is drawn: a mipmapped 512-pixel texture costs the first frame
-            // about 100 ms on a software renderer.
-            sourceSize.height: 150
             fillMode: Image.PreserveAspectFit
             smooth: true
             Accessible.role: Accessible.Graphic
@@ -152,102 +151,112 @@ ZorvanPage {
                 }
             }
 
-            // Telegram code.
-            ColumnLayout {
-                objectName: "telegramSection"
+            // Telegram code: built the first time it is chosen, then kept (with what was typed).
+            Loader {
                 Layout.fillWidth: true
                 visible: loginState.method === LoginScreenState.Telegram
-                spacing: 0
+                active: loginState.method === LoginScreenState.Telegram || item !== null
+                sourceComponent: Component {
+                    ColumnLayout {
+                        objectName: "telegramSection"
+                        spacing: 0
 
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: telegramHelp.implicitHeight + 32
-                    radius: 12
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.outlineVariant
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: telegramHelp.implicitHeight + 32
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.outlineVariant
 
-                    ZorvanLabel {
-                        id: telegramHelp
-                        x: 16
-                        y: 16
-                        width: parent.width - 32
-                        text: "Откройте Telegram-бота Zorvan, выберите «Войти в приложение» и получите одноразовый код. Затем введите его ниже."
-                        lineHeight: 1.4
+                            ZorvanLabel {
+                                id: telegramHelp
+                                x: 16
+                                y: 16
+                                width: parent.width - 32
+                                text: "Откройте Telegram-бота Zorvan, выберите «Войти в приложение» и получите одноразовый код. Затем введите его ниже."
+                                lineHeight: 1.4
+                            }
+                        }
+                        Item {
+                            implicitHeight: 16
+                        }
+                        ZorvanOutlinedButton {
+                            objectName: "telegramBotButton"
+                            text: "Открыть Telegram-бота"
+                            iconName: "open_in_new"
+                            onClicked: loginState.openTelegramBot()
+                        }
+                        Item {
+                            implicitHeight: 16
+                        }
+                        ZorvanTextField {
+                            objectName: "telegramCodeField"
+                            label: "Код из Telegram"
+                            hint: "Например: ABCD2345"
+                            inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+                            text: loginState.telegramCode
+                            onTextChanged: loginState.telegramCode = text
+                            onAccepted: loginState.verifyTelegramCode()
+                        }
+                        Item {
+                            implicitHeight: 12
+                        }
+                        ZorvanButton {
+                            objectName: "telegramLoginButton"
+                            text: "Войти по коду из Telegram"
+                            busy: loginState.checkingTelegramCode
+                            enabled: !loginState.checkingTelegramCode
+                            onClicked: loginState.verifyTelegramCode()
+                        }
                     }
-                }
-                Item {
-                    implicitHeight: 16
-                }
-                ZorvanOutlinedButton {
-                    objectName: "telegramBotButton"
-                    text: "Открыть Telegram-бота"
-                    iconName: "open_in_new"
-                    onClicked: loginState.openTelegramBot()
-                }
-                Item {
-                    implicitHeight: 16
-                }
-                ZorvanTextField {
-                    objectName: "telegramCodeField"
-                    label: "Код из Telegram"
-                    hint: "Например: ABCD2345"
-                    inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-                    text: loginState.telegramCode
-                    onTextChanged: loginState.telegramCode = text
-                    onAccepted: loginState.verifyTelegramCode()
-                }
-                Item {
-                    implicitHeight: 12
-                }
-                ZorvanButton {
-                    objectName: "telegramLoginButton"
-                    text: "Войти по коду из Telegram"
-                    busy: loginState.checkingTelegramCode
-                    enabled: !loginState.checkingTelegramCode
-                    onClicked: loginState.verifyTelegramCode()
                 }
             }
 
             // Google: only with a client configuration (never on the desktop).
-            ColumnLayout {
-                objectName: "googleSection"
+            Loader {
                 Layout.fillWidth: true
-                visible: loginState.googleAvailable
-                spacing: 0
+                visible: active
+                active: loginState.googleAvailable
+                sourceComponent: Component {
+                    ColumnLayout {
+                        objectName: "googleSection"
+                        spacing: 0
 
-                Item {
-                    implicitHeight: 24
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 12
+                        Item {
+                            implicitHeight: 24
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
 
-                    Rectangle {
-                        Layout.fillWidth: true
-                        implicitHeight: 1
-                        color: Theme.outlineVariant
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: 1
+                                color: Theme.outlineVariant
+                            }
+                            ZorvanLabel {
+                                text: "или"
+                                color: Theme.onSurfaceVariant
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: 1
+                                color: Theme.outlineVariant
+                            }
+                        }
+                        Item {
+                            implicitHeight: 16
+                        }
+                        ZorvanOutlinedButton {
+                            objectName: "googleButton"
+                            text: "Войти через Google"
+                            iconName: "login"
+                            busy: loginState.googleBusy
+                            enabled: !loginState.googleBusy
+                            onClicked: loginState.signInWithGoogle()
+                        }
                     }
-                    ZorvanLabel {
-                        text: "или"
-                        color: Theme.onSurfaceVariant
-                    }
-                    Rectangle {
-                        Layout.fillWidth: true
-                        implicitHeight: 1
-                        color: Theme.outlineVariant
-                    }
-                }
-                Item {
-                    implicitHeight: 16
-                }
-                ZorvanOutlinedButton {
-                    objectName: "googleButton"
-                    text: "Войти через Google"
-                    iconName: "login"
-                    busy: loginState.googleBusy
-                    enabled: !loginState.googleBusy
-                    onClicked: loginState.signInWithGoogle()
                 }
             }
 
