@@ -13,7 +13,7 @@ struct RendererChoice {
     enum class Renderer { Toolkit, Software };
 
     Renderer renderer = Renderer::Toolkit;
-    // Why, in a few words (shown by the start-up probe and the log).
+    // Why, in a few words (logged under "zorvan.renderer" at info level).
     QString reason;
 
     // `driDirectory` is where the kernel lists the GPUs' device nodes.
