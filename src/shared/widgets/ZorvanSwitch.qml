@@ -21,12 +21,6 @@ Switch {
     spacing: 0
     // The style's track and handle, with a shadow that every renderer draws (see ZorvanShadow).
     indicator: Item {
-        id: indicator
-
-        readonly property color handleColor: !control.enabled ? control.Material.switchDisabledHandleColor
-                                             : control.checked ? control.Material.switchCheckedHandleColor
-                                             : control.Material.switchUncheckedHandleColor
-
         x: control.text ? (control.mirrored ? control.width - width - control.rightPadding : control.leftPadding)
                         : control.leftPadding + (control.availableWidth - width) / 2
         y: control.topPadding + (control.availableHeight - height) / 2
@@ -51,7 +45,9 @@ Switch {
             width: 20
             height: 20
             radius: width / 2
-            color: indicator.handleColor
+            color: !control.enabled ? control.Material.switchDisabledHandleColor
+                   : control.checked ? control.Material.switchCheckedHandleColor
+                   : control.Material.switchUncheckedHandleColor
 
             Behavior on x {
                 enabled: !control.pressed
