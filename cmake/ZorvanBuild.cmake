@@ -2,22 +2,21 @@
 # precompiled headers. Included by the top-level CMakeLists.txt before any target exists.
 include_guard(GLOBAL)
 
-# The build-speed options below are off unless asked for (switching one on in a build folder that
-# exists means one full rebuild there): -DZORVAN_PCH=ON -DZORVAN_UNITY_QML=ON -DZORVAN_LLD=ON
-# -DZORVAN_SPLIT_DWARF=ON. With ccache and precompiled headers, ccache needs
+# The build-speed options below are on by default (each does nothing where its tool is missing);
+# switching one in a build folder that exists means one full rebuild there. With ccache and precompiled headers, ccache needs
 # CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime to keep those
 # compiles (scripts/lib/configure.sh exports it).
 
 # Every test executable links the whole program statically, so links are a large part of a build;
 # lld is the quicker linker.
-option(ZORVAN_LLD "Link with lld when it is installed" OFF)
+option(ZORVAN_LLD "Link with lld when it is installed" ON)
 find_program(ZORVAN_LLD_PROGRAM ld.lld)
 if(ZORVAN_LLD AND ZORVAN_LLD_PROGRAM)
     add_link_options(-fuse-ld=lld)
 endif()
 
 # Debug info goes to .dwo files beside the objects instead of through the linker.
-option(ZORVAN_SPLIT_DWARF "Keep debug info out of the link (-gsplit-dwarf)" OFF)
+option(ZORVAN_SPLIT_DWARF "Keep debug info out of the link (-gsplit-dwarf)" ON)
 if(ZORVAN_SPLIT_DWARF)
     add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Debug,RelWithDebInfo>>:-gsplit-dwarf>)
 endif()
@@ -39,11 +38,11 @@ endif()
 # The C++ that qmlcachegen writes for each QML file spends most of its compile time on the same Qt
 # headers and sits in a namespace of its own: zorvan_group_qml_cache (src/qml.cmake) compiles it in
 # batches of eight per module. Hand-written sources are never batched.
-option(ZORVAN_UNITY_QML "Compile the qmlcachegen output in batches" OFF)
+option(ZORVAN_UNITY_QML "Compile the qmlcachegen output in batches" ON)
 
 # Precompiled headers: the Qt, QCoro and JSON headers that nearly every file includes. One header
 # is compiled per kind of target and reused by every target of that kind (same compile flags).
-option(ZORVAN_PCH "Precompile the Qt, QCoro and JSON headers" OFF)
+option(ZORVAN_PCH "Precompile the Qt, QCoro and JSON headers" ON)
 set(_zorvan_pch_core
     <optional> <memory> <functional> <vector> <chrono>
     <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
