@@ -61,8 +61,16 @@ function(zorvan_group_qml_cache target)
     endif()
 endfunction()
 
+# The resource, QML cache and plugin-import libraries that qt_add_qml_module adds beside each module
+# hold no Q_OBJECT: AUTOMOC there would only scan and compile an empty file for each of them.
 macro(zorvan_add_qml_area dir)
     add_subdirectory(${dir})
+    get_property(_area_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_area_target IN LISTS _area_targets)
+        if(_area_target MATCHES "(_resources_[0-9]+|_qmlcache|plugin_init)$")
+            set_target_properties(${_area_target} PROPERTIES AUTOMOC OFF)
+        endif()
+    endforeach()
 endmacro()
 
 zorvan_add_qml_area(shared/widgets)            # Zorvan.Widgets: theme, shared elements and controls, hosts

@@ -239,5 +239,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccessApi)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAccessApi)
 #include "tst_access_api.moc"

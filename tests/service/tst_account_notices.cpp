@@ -208,5 +208,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountNotices)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAccountNotices)
 #include "tst_account_notices.moc"

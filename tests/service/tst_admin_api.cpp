@@ -319,5 +319,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminApi)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminApi)
 #include "tst_admin_api.moc"

@@ -1024,5 +1024,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminPanelScreens)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminPanelScreens)
 #include "tst_admin_panel_screens.moc"

@@ -457,5 +457,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminScreens)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminScreens)
 #include "tst_admin_screens.moc"

@@ -413,5 +413,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClient)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestApiClient)
 #include "tst_api_client.moc"

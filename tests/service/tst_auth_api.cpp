@@ -189,5 +189,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthApi)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAuthApi)
 #include "tst_auth_api.moc"

@@ -490,5 +490,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionController)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestConnectionController)
 #include "tst_connection_controller.moc"

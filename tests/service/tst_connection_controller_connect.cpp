@@ -605,5 +605,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionControllerConnect)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestConnectionControllerConnect)
 #include "tst_connection_controller_connect.moc"

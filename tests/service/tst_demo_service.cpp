@@ -675,5 +675,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDemoService)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestDemoService)
 #include "tst_demo_service.moc"

@@ -734,5 +734,6 @@ void FaultTableTest::accountAndAdminPagesUnderFaults() {
     QCOMPARE(screen.state->property("errorText").toString(), QString());
 }
 
-QTEST_GUILESS_MAIN(FaultTableTest)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(FaultTableTest)
 #include "tst_fault_table.moc"

@@ -353,5 +353,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoginScreen)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestLoginScreen)
 #include "tst_login_screen.moc"

@@ -237,5 +237,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoginSessionsScreen)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestLoginSessionsScreen)
 #include "tst_login_sessions_screen.moc"

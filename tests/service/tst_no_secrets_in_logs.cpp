@@ -305,5 +305,6 @@ void NoSecretsInLogsTest::preferencesFileHoldsNoSecret() {
     QVERIFY2(!content.contains(m_deviceUid), "the device id is in the preferences file");
 }
 
-QTEST_GUILESS_MAIN(NoSecretsInLogsTest)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(NoSecretsInLogsTest)
 #include "tst_no_secrets_in_logs.moc"

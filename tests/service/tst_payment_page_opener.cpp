@@ -64,5 +64,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaymentPageOpener)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestPaymentPageOpener)
 #include "tst_payment_page_opener.moc"

@@ -263,5 +263,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestProfileScreen)
 #include "tst_profile_screen.moc"

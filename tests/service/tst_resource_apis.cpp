@@ -387,5 +387,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResourceApis)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestResourceApis)
 #include "tst_resource_apis.moc"

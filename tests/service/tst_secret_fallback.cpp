@@ -1,4 +1,5 @@
 #include "AsyncTest.h"
+#include "TestMain.h"
 
 #include "core/device/DeviceIdentityService.h"
 #include "core/storage/KeychainSecretStore.h"
@@ -191,7 +192,7 @@ private slots:
 
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"--child"});
+        child.start(QCoreApplication::applicationFilePath(), zorvan::test::selfArguments({"--child"}));
         QVERIFY(child.waitForFinished(60000));
         const QByteArray out = child.readAllStandardOutput();
         const QByteArray err = child.readAllStandardError();
@@ -204,7 +205,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+namespace {
+int runTest(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
         SecretFallbackChild child;
@@ -214,5 +216,7 @@ int main(int argc, char** argv) {
     TestSecretFallback test;
     return QTest::qExec(&test, argc, argv);
 }
+} // namespace
+ZORVAN_TEST_REGISTER(runTest)
 
 #include "tst_secret_fallback.moc"

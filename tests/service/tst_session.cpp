@@ -385,5 +385,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSession)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestSession)
 #include "tst_session.moc"

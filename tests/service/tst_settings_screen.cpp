@@ -170,5 +170,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestSettingsScreen)
 #include "tst_settings_screen.moc"

@@ -376,5 +376,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSubscriptionScreen)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestSubscriptionScreen)
 #include "tst_subscription_screen.moc"

@@ -250,5 +250,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupportScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestSupportScreen)
 #include "tst_support_screen.moc"

@@ -91,7 +91,10 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+#include "TestMain.h"
+
+namespace {
+int runTest(int argc, char** argv) {
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
@@ -103,5 +106,7 @@ int main(int argc, char** argv) {
     TestUrlOpener test(root.path());
     return QTest::qExec(&test, argc, argv);
 }
+} // namespace
+ZORVAN_TEST_REGISTER(runTest)
 
 #include "tst_url_opener.moc"

@@ -322,5 +322,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVpnAppLauncher)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestVpnAppLauncher)
 #include "tst_vpn_app_launcher.moc"

@@ -403,5 +403,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVpnDevicesScreen)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestVpnDevicesScreen)
 #include "tst_vpn_devices_screen.moc"

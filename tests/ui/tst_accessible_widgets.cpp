@@ -223,5 +223,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibleWidgets)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAccessibleWidgets)
 #include "tst_accessible_widgets.moc"

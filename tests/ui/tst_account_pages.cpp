@@ -267,5 +267,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountPages)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAccountPages)
 #include "tst_account_pages.moc"

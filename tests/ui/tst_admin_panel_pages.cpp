@@ -255,5 +255,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminPanelPages)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAdminPanelPages)
 #include "tst_admin_panel_pages.moc"

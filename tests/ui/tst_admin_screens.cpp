@@ -176,5 +176,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminScreens)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAdminScreens)
 #include "tst_admin_screens.moc"

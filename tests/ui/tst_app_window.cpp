@@ -235,5 +235,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppWindow)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAppWindow)
 #include "tst_app_window.moc"

@@ -224,5 +224,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnectionLogScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestConnectionLogScreen)
 #include "tst_connection_log_screen.moc"

@@ -507,5 +507,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnectionScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestConnectionScreen)
 #include "tst_connection_screen.moc"

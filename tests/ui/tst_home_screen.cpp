@@ -273,5 +273,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestHomeScreen)
 #include "tst_home_screen.moc"

@@ -263,5 +263,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

@@ -100,5 +100,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRouterView)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestRouterView)
 #include "tst_router_view.moc"

@@ -291,5 +291,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServerSelection)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestServerSelection)
 #include "tst_server_selection.moc"

@@ -142,5 +142,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplitTunnelScreen)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestSplitTunnelScreen)
 #include "tst_split_tunnel_screen.moc"

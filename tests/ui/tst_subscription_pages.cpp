@@ -197,5 +197,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSubscriptionPages)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestSubscriptionPages)
 #include "tst_subscription_pages.moc"

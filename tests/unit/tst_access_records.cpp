@@ -239,5 +239,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccessRecords)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAccessRecords)
 #include "tst_access_records.moc"

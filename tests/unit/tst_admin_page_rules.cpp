@@ -149,5 +149,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminPageRules)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminPageRules)
 #include "tst_admin_page_rules.moc"

@@ -307,5 +307,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminRecords)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminRecords)
 #include "tst_admin_records.moc"

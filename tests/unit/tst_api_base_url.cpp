@@ -140,5 +140,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiBaseUrl)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestApiBaseUrl)
 #include "tst_api_base_url.moc"

@@ -82,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppFormatters)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAppFormatters)
 #include "tst_app_formatters.moc"

@@ -106,5 +106,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppShell)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestAppShell)
 #include "tst_app_shell.moc"

@@ -97,5 +97,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClientProfile)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestClientProfile)
 #include "tst_client_profile.moc"

@@ -127,5 +127,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionLog)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestConnectionLog)
 #include "tst_connection_log.moc"

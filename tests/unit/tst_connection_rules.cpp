@@ -197,5 +197,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionRules)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestConnectionRules)
 #include "tst_connection_rules.moc"

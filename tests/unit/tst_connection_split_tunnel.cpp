@@ -80,5 +80,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSplitTunnel)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestSplitTunnel)
 #include "tst_connection_split_tunnel.moc"

@@ -377,5 +377,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceIdentity)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestDeviceIdentity)
 #include "tst_device_identity.moc"

@@ -48,5 +48,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestErrorMessages)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestErrorMessages)
 #include "tst_error_messages.moc"

@@ -122,5 +122,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHomeScreenState)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestHomeScreenState)
 #include "tst_home_screen_state.moc"

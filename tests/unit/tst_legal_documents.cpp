@@ -79,5 +79,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLegalDocuments)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestLegalDocuments)
 #include "tst_legal_documents.moc"

@@ -123,5 +123,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOsRelease)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestOsRelease)
 #include "tst_os_release.moc"

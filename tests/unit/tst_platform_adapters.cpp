@@ -58,5 +58,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformAdapters)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestPlatformAdapters)
 #include "tst_platform_adapters.moc"

@@ -106,5 +106,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileTexts)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestProfileTexts)
 #include "tst_profile_texts.moc"

@@ -177,5 +177,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQmlDialogHost)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestQmlDialogHost)
 #include "tst_qml_dialog_host.moc"

@@ -78,5 +78,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRendererChoice)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestRendererChoice)
 #include "tst_renderer_choice.moc"

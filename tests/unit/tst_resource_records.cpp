@@ -139,5 +139,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResourceRecords)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestResourceRecords)
 #include "tst_resource_records.moc"

@@ -262,5 +262,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouter)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestRouter)
 #include "tst_router.moc"

@@ -111,5 +111,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsPreferencesStore)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestSettingsPreferencesStore)
 #include "tst_settings_preferences_store.moc"

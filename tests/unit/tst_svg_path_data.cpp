@@ -112,5 +112,6 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSvgPathData)
+#include "TestMain.h"
+ZORVAN_TEST_APPLESS_MAIN(TestSvgPathData)
 #include "tst_svg_path_data.moc"

@@ -145,5 +145,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTokenStorage)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestTokenStorage)
 #include "tst_token_storage.moc"

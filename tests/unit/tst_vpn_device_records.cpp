@@ -132,5 +132,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVpnDeviceRecords)
+#include "TestMain.h"
+ZORVAN_TEST_GUILESS_MAIN(TestVpnDeviceRecords)
 #include "tst_vpn_device_records.moc"

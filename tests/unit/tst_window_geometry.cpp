@@ -140,5 +140,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowGeometry)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestWindowGeometry)
 #include "tst_window_geometry.moc"
