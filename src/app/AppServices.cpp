@@ -242,6 +242,8 @@ SessionController* AppServices::sessionController() {
         TokenStorage& tokens = tokenStorage();
         ProfileApi& profile = profileApi();
         d->sessionController = std::make_unique<SessionController>(tokens, profile, authApi());
+        // A start that could not reach the service checks the kept sign-in again once the network is back.
+        d->sessionController->setConnectivityMonitor(&connectivity());
     }
     return d->sessionController.get();
 }

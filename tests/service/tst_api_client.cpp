@@ -186,12 +186,13 @@ private slots:
     void failedRenewalClearsTheStorage_data() {
         QTest::addColumn<QString>("renewal");
         QTest::newRow("refused") << "401";
-        QTest::newRow("server error") << "500";
+        QTest::newRow("bad request") << "400";
+        QTest::newRow("forbidden") << "403";
         QTest::newRow("answer without refresh_token") << "no-refresh";
         QTest::newRow("answer with an empty access_token") << "empty-access";
         QTest::newRow("token of another type") << "wrong-type";
         QTest::newRow("answer not an object") << "array";
-        QTest::newRow("connection dropped") << "drop";
+        QTest::newRow("answer not JSON") << "not-json";
         QTest::newRow("no stored refresh token") << "no-token";
     }
     void failedRenewalClearsTheStorage() {
@@ -202,10 +203,8 @@ private slots:
         h.secrets.setEntry(QStringLiteral("refresh_token"), QStringLiteral("older-refresh"));
         h.secrets.setEntry(QStringLiteral("zorvan_device_uid"), QStringLiteral("zorvan-linux-1"));
         h.service.expireAccessTokens();
-        if (renewal == QLatin1String("401"))
-            h.service.failNext(refreshPath, 1, 401);
-        else if (renewal == QLatin1String("500"))
-            h.service.failNext(refreshPath, 1, 500);
+        if (renewal.front().isDigit())
+            h.service.failNext(refreshPath, 1, renewal.toInt());
         else if (renewal == QLatin1String("no-refresh"))
             h.service.failNext(refreshPath, 1, 200, Json{{"access_token", "new-access"}});
         else if (renewal == QLatin1String("empty-access"))
@@ -214,8 +213,8 @@ private slots:
             h.service.failNext(refreshPath, 1, 200, Json{{"access_token", 5}, {"refresh_token", "r"}});
         else if (renewal == QLatin1String("array"))
             h.service.failNext(refreshPath, 1, 200, Json::array({"a", "r"}));
-        else if (renewal == QLatin1String("drop"))
-            h.service.dropNext(refreshPath, qtResendAttempts);
+        else if (renewal == QLatin1String("not-json"))
+            h.service.failNextRaw(refreshPath, 1, 200, "<html>Bad gateway</html>", "text/html");
         else
             h.secrets.setEntry(QString::fromLatin1(TokenStorage::pairKey), R"({"a":"expired","r":""})");
 
@@ -224,12 +223,8 @@ private slots:
         QCOMPARE(failure->status(), 401);
         QCOMPARE(h.service.requestCount("GET", "/me"), 1);
         const int renewals = h.service.requestCount("POST", refreshPath);
-        if (renewal == QLatin1String("no-token"))
-            QCOMPARE(renewals, 0);
-        else if (renewal == QLatin1String("drop"))
-            QVERIFY(renewals >= 1); // Qt's own resends of a request whose connection was closed
-        else
-            QCOMPARE(renewals, 1);
+        QCOMPARE(renewals, renewal == QLatin1String("no-token") ? 0 : 1);
+        QVERIFY(!failure->isPassing());
         QCOMPARE(h.secrets.entries().keys(), QStringList{QStringLiteral("zorvan_device_uid")});
 
         // Later requests go out without a bearer token.
@@ -238,11 +233,48 @@ private slots:
         QVERIFY(!h.service.requests("GET", "/me").first().hasHeader("Authorization"));
     }
 
+    // How a renewal ended, as every caller that waited for it sees it.
+    void renewalOutcomes_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<ApiClient::Renewal>("outcome");
+        QTest::newRow("none") << "" << ApiClient::Renewal::Renewed;
+        QTest::newRow("server error") << "503" << ApiClient::Renewal::Unanswered;
+        QTest::newRow("connection dropped") << "drop" << ApiClient::Renewal::Unanswered;
+        QTest::newRow("nothing listening") << "closed" << ApiClient::Renewal::Unanswered;
+        QTest::newRow("refused") << "401" << ApiClient::Renewal::Refused;
+        QTest::newRow("answer not JSON") << "not-json" << ApiClient::Renewal::Refused;
+    }
+    void renewalOutcomes() {
+        QFETCH(QString, fault);
+        QFETCH(ApiClient::Renewal, outcome);
+        ServiceHarness h;
+        const auto pair = h.signIn();
+        if (fault == QLatin1String("drop"))
+            h.service.dropNext(refreshPath, 10);
+        else if (fault == QLatin1String("closed"))
+            h.service.close();
+        else if (fault == QLatin1String("not-json"))
+            h.service.failNextRaw(refreshPath, 1, 200, "<html>Bad gateway</html>", "text/html");
+        else if (!fault.isEmpty())
+            h.service.failNext(refreshPath, 1, fault.toInt());
+
+        auto initiator = h.api->renewTokens();
+        auto waiter = h.authApi->renewTokens();
+        QCOMPARE(runTask(std::move(initiator)), outcome);
+        QCOMPARE(runTask(std::move(waiter)), outcome);
+        if (outcome == ApiClient::Renewal::Unanswered)
+            QCOMPARE(h.storedRefreshToken(), pair.refreshToken); // kept for a later attempt
+        else if (outcome == ApiClient::Renewal::Refused)
+            QCOMPARE(h.storedRefreshToken(), QString());
+        else
+            QVERIFY(!h.storedRefreshToken().isEmpty() && h.storedRefreshToken() != pair.refreshToken);
+    }
+
     void clearingFailureReachesOnlyTheInitiator() {
         ServiceHarness h;
         h.signIn();
         h.service.setDelay(refreshPath, 50);
-        h.service.failNext(refreshPath, 1, 500);
+        h.service.failNext(refreshPath, 1, 401); // a refusal: the pair is to be cleared
         h.secrets.setFailing(Op::Remove, true);
 
         auto initiator = h.api->refreshTokens();

@@ -355,6 +355,26 @@ private slots:
         QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 200);
     }
 
+    // An answer on its way still arrives while new connections are refused.
+    void refusingConnectionsKeepsTheOpenOnes() {
+        const TokenPair pair = svc->signIn(DemoService::kClientId);
+        svc->holdAnswers("/me");
+        QNetworkReply* held = start("GET", "/me", {}, pair.accessToken);
+        QTRY_COMPARE_WITH_TIMEOUT(svc->heldAnswerCount(), 1, 5000);
+        QVERIFY(svc->setRefusingConnections(true));
+        QNetworkAccessManager other;
+        QNetworkReply* fresh = other.get(QNetworkRequest(svc->baseUrl().resolved(QUrl("/me"))));
+        QSignalSpy freshDone(fresh, &QNetworkReply::finished);
+        QVERIFY(freshDone.wait(5000));
+        QCOMPARE(fresh->error(), QNetworkReply::ConnectionRefusedError);
+        fresh->deleteLater();
+
+        svc->releaseAnswers();
+        QCOMPARE(finish(held).status, 200);
+        QVERIFY(svc->setRefusingConnections(false));
+        QCOMPARE(call("GET", "/me", nullptr, pair.accessToken).status, 200);
+    }
+
     void delayedAnswerDoesNotHoldOtherRequests() {
         const TokenPair pair = svc->signIn(DemoService::kClientId);
         svc->setDelay("/me", 300);

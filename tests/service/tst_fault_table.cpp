@@ -72,7 +72,7 @@ enum class Rule {
 enum class Outcome {
     Fails,
     Succeeds,        // the answer is ignored (any 2xx body) or has nothing the operation needs
-    RenewalFalse,    // the renewal answers false and clears the stored pair
+    RenewalFalse,    // the renewal answers false; a refusal clears the stored pair, no answer keeps it
     SignedOutAnyway, // sign-out ignores its request's failure and clears the stored pair
 };
 
@@ -408,7 +408,11 @@ void FaultTableTest::operationsUnderFaults() {
         break;
     case Outcome::RenewalFalse:
         QVERIFY2(!failure, "the renewal answers with a flag, not a failure");
-        QVERIFY(!stack.harness.secrets.contains(QString::fromLatin1(TokenStorage::pairKey)));
+        if (kind == Fault::DetailedError || kind == Fault::BareError || kind == Fault::Dropped ||
+            kind == Fault::TimedOut)
+            QCOMPARE(stack.harness.secrets.entries(), storedBefore); // the service was out of reach
+        else
+            QVERIFY(!stack.harness.secrets.contains(QString::fromLatin1(TokenStorage::pairKey)));
         break;
     case Outcome::SignedOutAnyway:
         QVERIFY2(!failure, "signing out does not depend on the service");

@@ -251,6 +251,27 @@ void NoSecretsInLogsTest::runSession() {
     noteStoredSecrets();
     runFuture(controller->loadAccess());
     m_connectionLog += controller->exportLogs();
+
+    // The service out of reach: a renewal without an answer and a start that cannot check the pair
+    // both keep it.
+    const QString refreshPath = QString::fromLatin1(ApiClient::refreshPath);
+    m_service.expireAccessTokens();
+    m_service.dropNext(refreshPath, 10);
+    QVERIFY(failureOf(profileApi.getMe()));
+    m_service.clearFaults();
+    QVERIFY(m_secrets.contains(QString::fromLatin1(TokenStorage::pairKey)));
+    m_service.setUnreachable(true);
+    {
+        TokenStorage restartTokens(m_secrets);
+        ApiClient restartClient(restartTokens, m_service.baseUrl());
+        AuthApi restartAuth(restartClient, restartTokens);
+        ProfileApi restartProfile(restartClient);
+        SessionController restarted(restartTokens, restartProfile, restartAuth);
+        runTask(restarted.restoreSession());
+        QVERIFY(restarted.restoreInterrupted());
+    }
+    QVERIFY(m_service.setUnreachable(false));
+    noteStoredSecrets();
     runTask(awaitFuture(session.logout()));
     QVERIFY(!session.isAuthenticated());
 

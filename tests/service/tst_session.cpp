@@ -1,8 +1,10 @@
 #include "AsyncTest.h"
+#include "FakeConnectivityMonitor.h"
 #include "ServiceHarness.h"
 
 #include "app/Router.h"
 #include "core/api/ApiError.h"
+#include "core/api/ErrorMessages.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -132,36 +134,299 @@ private slots:
         }
     }
 
-    void restoreFailureSignsOutAndClears_data() {
+    // Every kind of failure, where the pair is checked at start ("/me"), renewed at start (only the
+    // refresh token stored) and renewed during a session: the service's refusals clear the pair, a
+    // service out of reach keeps it. Then the next start with the service back shows where that leads.
+    void failureKinds_data() {
+        QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("service unreachable") << "closed";
-        QTest::newRow("connection dropped") << "drop";
-        QTest::newRow("server error") << "500";
-        QTest::newRow("401 that cannot be renewed") << "401";
-        QTest::newRow("profile of the wrong shape") << "parse";
+        QTest::addColumn<bool>("kept");
+        for (const char* where : {"start", "start renewal", "session renewal"}) {
+            for (const char* fault : {"dropped", "refused", "time-out", "503"})
+                QTest::addRow("%s: %s", where, fault) << QString(where) << QString(fault) << true;
+            for (const char* fault : {"400", "401", "403", "unreadable"})
+                QTest::addRow("%s: %s", where, fault) << QString(where) << QString(fault) << false;
+        }
     }
-    void restoreFailureSignsOutAndClears() {
+    void failureKinds() {
+        QFETCH(QString, where);
         QFETCH(QString, fault);
+        QFETCH(bool, kept);
+        const bool timeOut = fault == QLatin1String("time-out");
+        const std::chrono::milliseconds transfer(1000 * slowdown);
+        ServiceHarness h(timeOut ? ApiTimeouts{std::chrono::seconds(8), transfer, transfer}
+                                 : ServiceHarness::testTimeouts());
+        const auto pair = h.signIn();
+        const auto router = routerFor(*h.session);
+        const bool atStart = where.startsWith(QLatin1String("start"));
+        const QString path = where == QLatin1String("start") ? QStringLiteral("/me") : refreshPath;
+        if (where == QLatin1String("start renewal"))
+            h.secrets.setEntry(pairKey, QStringLiteral(R"({"a":"","r":"%1"})").arg(pair.refreshToken));
+        if (!atStart) {
+            runTask(h.session->restoreSession());
+            QCOMPARE(router->currentPath(), QString("/home"));
+            h.service.expireAccessTokens();
+        }
+        seedOlderEntries(h.secrets);
+        const auto storedBefore = h.secrets.entries();
+
+        if (fault == QLatin1String("dropped"))
+            h.service.dropNext(path, 10); // Qt sends a request again when its connection breaks
+        else if (fault == QLatin1String("refused") && atStart)
+            h.service.setUnreachable(true);
+        else if (timeOut) {
+            // An answer that would have been taken, had it come in time.
+            const Json late = path == QLatin1String("/me")
+                                  ? Json{{"client", {{"id", 42}}}, {"is_admin", false}}
+                                  : Json{{"access_token", "late-access"}, {"refresh_token", "late-refresh"}};
+            h.service.failNext(path, 1, 200, late);
+            h.service.setDelay(path, int(transfer.count()) * 4);
+        } else if (fault == QLatin1String("unreadable"))
+            h.service.failNextRaw(path, 1, 200, "<html><body>Bad gateway</body></html>", "text/html");
+        else if (fault == QLatin1String("401") && path == QLatin1String("/me"))
+            h.service.failNext(path, 2, 401); // the renewal works, the repetition is refused again
+        else if (fault != QLatin1String("refused"))
+            h.service.failNext(path, 1, fault.toInt());
+        else
+            h.service.holdAnswers("/me/devices"); // the 401 comes on an open connection, see below
+
+        if (atStart) {
+            runTask(h.session->restoreSession(), std::chrono::seconds(20 * slowdown));
+            QCOMPARE(h.session->status(), Status::Unauthenticated);
+            QCOMPARE(router->currentPath(), QString("/login"));
+            QCOMPARE(h.session->restoreInterrupted(), kept);
+        } else {
+            // A page's request meets the 401 that starts the renewal.
+            QCoro::Task<Json> request = h.api->get("/me/devices");
+            if (fault == QLatin1String("refused")) {
+                // Its 401 is on its way when the service stops taking connections: the renewal's
+                // new connection is refused.
+                QTRY_COMPARE_WITH_TIMEOUT(h.service.heldAnswerCount(), 1, 8000 * slowdown);
+                QVERIFY(h.service.setRefusingConnections(true));
+                h.service.releaseAnswers();
+            }
+            const auto failure =
+                errorAs<HttpError>(failureOf(std::move(request), std::chrono::seconds(20 * slowdown)));
+            QVERIFY(failure);
+            // A refusal hands on the 401; no answer hands on the renewal's own failure, for which the
+            // page shows its message for a service out of reach.
+            QCOMPARE(failure->isPassing(), kept);
+            if (!kept)
+                QCOMPARE(failure->status(), 401);
+            else if (fault != QLatin1String("503"))
+                QCOMPARE(detailOrFallback(std::make_exception_ptr(*failure), QStringLiteral("x")), QStringLiteral("x"));
+            // The API client never ends a session by itself.
+            QCOMPARE(h.session->status(), Status::Authenticated);
+            QCOMPARE(router->currentPath(), QString("/home"));
+        }
+        if (kept)
+            QCOMPARE(h.secrets.entries(), storedBefore);
+        else
+            QCOMPARE(h.secrets.entries().keys(), onlyDeviceId);
+
+        h.service.clearFaults();
+        h.service.setDelay(path, 0);
+        QVERIFY(h.service.setUnreachable(false));
+        if (!atStart) {
+            // The next request renews again: no network blip ends the session.
+            std::exception_ptr next = failureOf(h.api->get("/me/devices"));
+            QCOMPARE(!next, kept);
+        }
+        Restart restart(h.secrets, h.service.baseUrl());
+        QCOMPARE(restart.router->currentPath(), kept ? QString("/home") : QString("/login"));
+        QCOMPARE(h.service.requestCount("POST", "/app/auth/request-email-code"), 0);
+    }
+
+    // Start without the service, then the service comes back: the kept pair signs the person in
+    // without a new code, through "Повторить" (retryRestore), a change of connectivity, or a new start.
+    void wayBackAfterAStartWithoutTheService_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("retry") << "retry";
+        QTest::newRow("connectivity back") << "connectivity";
+        QTest::newRow("next start") << "restart";
+    }
+    void wayBackAfterAStartWithoutTheService() {
+        QFETCH(QString, way);
+        ServiceHarness h;
+        const auto pair = h.signIn();
+        FakeConnectivityMonitor connectivity({ConnectionKind::None});
+        h.session->setConnectivityMonitor(&connectivity);
+        const auto router = routerFor(*h.session);
+        QSignalSpy restoring(h.session.get(), &SessionController::restoringChanged);
+        QVERIFY(h.service.setUnreachable(true));
+
+        runTask(h.session->restoreSession());
+        QCOMPARE(router->currentPath(), QString("/login"));
+        QVERIFY(h.session->restoreInterrupted());
+        QVERIFY(!h.session->isRestoring());
+        QCOMPARE(restoring.size(), 2);
+        QCOMPARE(h.storedAccessToken(), pair.accessToken);
+        QVERIFY(connectivity.checks() > 0); // asked, so that it announces changes from now on
+
+        // Still no network: nothing is tried.
+        connectivity.report({ConnectionKind::None});
+        processEventsFor(std::chrono::milliseconds(50));
+        QVERIFY(!h.session->isRestoring());
+
+        QVERIFY(h.service.setUnreachable(false));
+        h.service.clearRequests();
+        if (way == QLatin1String("retry")) {
+            runTask(h.session->retryRestore());
+        } else if (way == QLatin1String("connectivity")) {
+            connectivity.report({ConnectionKind::Wifi});
+            QTRY_COMPARE_WITH_TIMEOUT(router->currentPath(), QString("/home"), 8000 * slowdown);
+        } else {
+            Restart restart(h.secrets, h.service.baseUrl());
+            QCOMPARE(restart.router->currentPath(), QString("/home"));
+        }
+        if (way != QLatin1String("restart")) {
+            QCOMPARE(router->currentPath(), QString("/home"));
+            QVERIFY(!h.session->restoreInterrupted());
+            QCOMPARE(h.session->clientId(), std::optional<qint64>(DemoService::kClientId));
+        }
+        // The same pair, and no code asked for.
+        QCOMPARE(h.service.requests("GET", "/me").first().header("Authorization"), bearer(pair.accessToken));
+        QCOMPARE(h.storedAccessToken(), pair.accessToken);
+        QCOMPARE(h.storedRefreshToken(), pair.refreshToken);
+        QCOMPARE(h.service.requestCount("POST", "/app/auth/request-email-code"), 0);
+
+        if (way == QLatin1String("restart"))
+            return;
+        // Once decided, neither a retry nor a change of connectivity checks again.
+        h.service.clearRequests();
+        runTask(h.session->retryRestore());
+        connectivity.report({ConnectionKind::Ethernet});
+        processEventsFor(std::chrono::milliseconds(50));
+        QCOMPARE(h.service.requestCount("GET", "/me"), 0);
+    }
+
+    // A retry that still finds no service keeps the pair, and one the service refuses clears it.
+    void retryOutcomes_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("still out of reach") << false;
+        QTest::newRow("refused now") << true;
+    }
+    void retryOutcomes() {
+        QFETCH(bool, refused);
         ServiceHarness h;
         h.signIn();
         seedOlderEntries(h.secrets);
-        if (fault == QLatin1String("closed"))
-            h.service.close();
-        else if (fault == QLatin1String("drop"))
-            h.service.dropNext("/me", qtResendAttempts);
-        else if (fault == QLatin1String("500"))
-            h.service.failNext("/me", 1, 500);
-        else if (fault == QLatin1String("401")) {
-            h.service.failNext("/me", 1, 401);
-            h.service.failNext(refreshPath, 1, 401);
-        } else
-            h.service.failNext("/me", 1, 200, Json{{"client", {{"telegram_id", 5}}}, {"is_admin", false}});
-
+        const auto router = routerFor(*h.session);
+        h.service.failNext("/me", 1, 503);
         runTask(h.session->restoreSession());
+        QVERIFY(h.session->restoreInterrupted());
+        const auto storedBefore = h.secrets.entries();
+
+        h.service.failNext("/me", 1, refused ? 403 : 502);
+        runTask(h.session->retryRestore());
 
         QCOMPARE(h.session->status(), Status::Unauthenticated);
-        QVERIFY(!h.session->hasProfile());
-        QCOMPARE(h.secrets.entries().keys(), onlyDeviceId);
+        QCOMPARE(router->currentPath(), QString("/login"));
+        QCOMPARE(h.session->restoreInterrupted(), !refused);
+        if (refused)
+            QCOMPARE(h.secrets.entries().keys(), onlyDeviceId);
+        else
+            QCOMPARE(h.secrets.entries(), storedBefore);
+        QCOMPARE(h.service.requestCount("GET", "/me"), 2);
+    }
+
+    // A fresh sign-in on the sign-in page while a check of the kept pair waits for the service: the
+    // check's late answer neither signs in the kept account nor clears the new pair.
+    void freshSignInWinsOverALateCheck_data() {
+        QTest::addColumn<int>("lateStatus");
+        QTest::newRow("kept pair accepted late") << 200;
+        QTest::newRow("kept pair refused late") << 403;
+    }
+    void freshSignInWinsOverALateCheck() {
+        QFETCH(int, lateStatus);
+        ServiceHarness h;
+        h.signIn(DemoService::kClientId);
+        const auto router = routerFor(*h.session);
+        h.service.failNext("/me", 1, 503);
+        runTask(h.session->restoreSession());
+        QVERIFY(h.session->restoreInterrupted());
+
+        if (lateStatus != 200)
+            h.service.failNext("/me", 1, lateStatus);
+        h.service.holdAnswers("/me");
+        QCoro::Task<> check = h.session->retryRestore();
+        QTRY_COMPARE_WITH_TIMEOUT(h.service.heldAnswerCount(), 1, 8000 * slowdown);
+        QVERIFY(h.session->isRestoring());
+
+        // The sign-in call has stored its pair; the page has yet to take the profile.
+        const auto fresh = h.signIn(DemoService::kAdminId);
+        h.service.releaseAnswers();
+        runTask(std::move(check));
+        QCOMPARE(h.session->status(), Status::Unauthenticated);
+        QCOMPARE(router->currentPath(), QString("/login"));
+        QVERIFY(!h.session->restoreInterrupted()); // the kept pair is gone: nothing left to check
+        QCOMPARE(h.storedAccessToken(), fresh.accessToken);
+
+        runTask(h.session->markLoggedIn());
+        QCOMPARE(h.session->status(), Status::Authenticated);
+        QCOMPARE(h.session->clientId(), std::optional<qint64>(DemoService::kAdminId));
+        QVERIFY(h.session->isAdmin());
+        QVERIFY(!h.session->restoreInterrupted());
+        QCOMPARE(router->currentPath(), QString("/home"));
+        QCOMPARE(h.storedAccessToken(), fresh.accessToken);
+        QCOMPARE(h.storedRefreshToken(), fresh.refreshToken);
+    }
+
+    // The profile's answer comes late (the e-mail save, or a reload of "/me"); meanwhile the person
+    // signed out, and maybe in again as someone else. The answer must not bring the old session back.
+    void lateProfileAnswerAfterSignOut_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("signInAgain");
+        QTest::newRow("e-mail save, signed out") << "updateEmail" << false;
+        QTest::newRow("e-mail save, signed in again") << "updateEmail" << true;
+        QTest::newRow("profile reload, signed out") << "refreshMe" << false;
+        QTest::newRow("profile reload, signed in again") << "refreshMe" << true;
+    }
+    void lateProfileAnswerAfterSignOut() {
+        QFETCH(QString, operation);
+        QFETCH(bool, signInAgain);
+        ServiceHarness h;
+        h.signIn(DemoService::kClientId);
+        const auto router = routerFor(*h.session);
+        runTask(h.session->restoreSession());
+        QCOMPARE(router->currentPath(), QString("/home"));
+
+        const bool emailSave = operation == QLatin1String("updateEmail");
+        const QString heldPath = emailSave ? QStringLiteral("/me/profile") : QStringLiteral("/me");
+        h.service.holdAnswers(heldPath);
+        QCoro::Task<> late = emailSave ? h.session->updateEmail(QStringLiteral("late@zorvan.example"))
+                                       : h.session->refreshMe();
+        QTRY_COMPARE_WITH_TIMEOUT(h.service.heldAnswerCount(), 1, 8000 * slowdown);
+
+        runFuture(h.session->logout());
+        QCOMPARE(router->currentPath(), QString("/login"));
+        demo::TokenPair fresh;
+        // Signed in again: done before the answer arrives where it has a path of its own, else the
+        // new pair is stored and its profile is taken after.
+        if (signInAgain) {
+            fresh = h.signIn(DemoService::kAdminId);
+            if (emailSave)
+                runTask(h.session->markLoggedIn());
+        }
+        QSignalSpy changed(h.session.get(), &SessionController::changed);
+        h.service.releaseAnswers();
+        runTask(std::move(late)); // the service did its part: no failure for the caller
+        QCOMPARE(changed.size(), 0);
+        if (signInAgain && !emailSave)
+            runTask(h.session->markLoggedIn());
+
+        if (signInAgain) {
+            QCOMPARE(h.session->status(), Status::Authenticated);
+            QCOMPARE(h.session->clientId(), std::optional<qint64>(DemoService::kAdminId));
+            QCOMPARE(h.session->profile()->email, std::optional<QString>(DemoService::adminEmail()));
+            QCOMPARE(router->currentPath(), QString("/home"));
+            QCOMPARE(h.storedAccessToken(), fresh.accessToken);
+        } else {
+            QCOMPARE(h.session->status(), Status::Unauthenticated);
+            QVERIFY(!h.session->hasProfile());
+            QCOMPARE(router->currentPath(), QString("/login"));
+            QVERIFY(h.secrets.entries().isEmpty());
+        }
     }
 
     void restoreEndsEvenWhenClearingFails() {

@@ -84,10 +84,16 @@ struct ApiClient::Request {
     bool flag(const char* key) const { return extras.value(QLatin1String(key)).toBool(); }
 };
 
+// How a renewal ended and, when the service did not answer it, why.
+struct ApiClient::RenewalResult {
+    Renewal outcome = Renewal::Refused;
+    std::optional<HttpError> unanswered;
+};
+
 struct ApiClient::Private {
     QNetworkAccessManager* main = nullptr;
     QNetworkAccessManager* renewal = nullptr;
-    std::optional<QFuture<bool>> pendingRenewal;
+    std::optional<QFuture<RenewalResult>> pendingRenewal;
 };
 
 ApiClient::ApiClient(TokenStorage& tokens, QUrl baseUrl, ApiTimeouts timeouts, QObject* parent)
@@ -143,8 +149,13 @@ QCoro::Task<Json> ApiClient::_send(Request request) {
     if (!self || !_shouldAttemptRefresh(*failure, request))
         throw *failure;
 
-    const bool renewed = co_await refreshTokens();
-    if (!self || !renewed)
+    const RenewalResult renewal = co_await _sharedRenewal();
+    if (!self)
+        throw *failure;
+    // The service was out of reach, not refusing the sign-in: say so rather than "unauthorised".
+    if (renewal.outcome == Renewal::Unanswered && renewal.unanswered)
+        throw *renewal.unanswered;
+    if (renewal.outcome != Renewal::Renewed)
         throw *failure;
 
     Request repetition = request;
@@ -242,32 +253,42 @@ QCoro::Task<Json> ApiClient::_perform(QNetworkAccessManager& client, Request req
     co_return body;
 }
 
-QCoro::Task<bool> ApiClient::refreshTokens() {
+QCoro::Task<ApiClient::Renewal> ApiClient::renewTokens() {
+    const RenewalResult renewal = co_await _sharedRenewal();
+    co_return renewal.outcome;
+}
+
+QCoro::Task<ApiClient::RenewalResult> ApiClient::_sharedRenewal() {
     if (d->pendingRenewal) {
-        const QFuture<bool> pending = *d->pendingRenewal;
+        const QFuture<RenewalResult> pending = *d->pendingRenewal;
         co_return co_await pending;
     }
 
     QPointer<ApiClient> self(this);
-    QPromise<bool> promise;
+    QPromise<RenewalResult> promise;
     promise.start();
     d->pendingRenewal = promise.future();
 
-    bool renewed = false;
+    RenewalResult renewal;
     std::exception_ptr failure;
     try {
-        renewed = co_await _renew();
+        renewal = co_await _renew();
     } catch (...) {
         failure = std::current_exception(); // only the clearing itself can fail here
     }
     // Every waiter gets the result before the pending mark goes, so a later 401 renews afresh.
-    promise.addResult(renewed);
+    promise.addResult(renewal);
     promise.finish();
     if (self)
         d->pendingRenewal.reset();
     if (failure)
         std::rethrow_exception(failure);
-    co_return renewed;
+    co_return renewal;
+}
+
+QCoro::Task<bool> ApiClient::refreshTokens() {
+    const Renewal renewal = co_await renewTokens();
+    co_return renewal == Renewal::Renewed;
 }
 
 std::optional<std::pair<QString, QString>> ApiClient::renewedTokensFromAnswer(const Json& answer) {
@@ -278,7 +299,7 @@ std::optional<std::pair<QString, QString>> ApiClient::renewedTokensFromAnswer(co
     return std::pair{std::move(*access), std::move(*refresh)};
 }
 
-QCoro::Task<bool> ApiClient::_renew() {
+QCoro::Task<ApiClient::RenewalResult> ApiClient::_renew() {
     QPointer<ApiClient> self(this);
     // A sign-out (or a new sign-in) while the service answers makes this renewal stale: its pair
     // must not be stored, and its failure says nothing about the pair stored now.
@@ -286,37 +307,48 @@ QCoro::Task<bool> ApiClient::_renew() {
     try {
         const auto refreshToken = co_await m_tokens.getRefreshToken();
         if (!self)
-            co_return false;
+            co_return {Renewal::Overtaken};
         if (refreshToken && !refreshToken->isEmpty()) {
             Json body = Json::object();
             body["refresh_token"] = toStd(*refreshToken);
             Request request("POST", QLatin1String(refreshPath), std::move(body));
             const Json answer = co_await _perform(*d->renewal, std::move(request));
             if (!self)
-                co_return false;
+                co_return {Renewal::Overtaken};
             if (auto pair = renewedTokensFromAnswer(answer)) {
                 if (m_tokens.generation() != generation) {
                     qCDebug(lcApi) << "token renewal dropped: the stored tokens changed meanwhile";
-                    co_return false;
+                    co_return {Renewal::Overtaken};
                 }
                 // The save moves the generation on by one; if its write fails, the pair is unusable.
                 ++generation;
-                co_await m_tokens.saveTokens(std::move(pair->first), std::move(pair->second));
-                co_return true;
+                co_await m_tokens.saveRenewedTokens(std::move(pair->first), std::move(pair->second));
+                co_return {Renewal::Renewed};
             }
         }
+    } catch (const HttpError& e) {
+        // The service may be out of reach for a while (no network yet, a captive portal, a network
+        // that blocks it): that is no reason to lose the sign-in.
+        if (e.isPassing()) {
+            qCDebug(lcApi) << "token renewal got no answer, the stored tokens stay:" << e.what();
+            if (!self || m_tokens.generation() != generation)
+                co_return {Renewal::Overtaken};
+            co_return {Renewal::Unanswered, e};
+        }
+        qCDebug(lcApi) << "token renewal refused:" << e.what();
     } catch (const std::exception& e) {
         qCDebug(lcApi) << "token renewal failed:" << e.what();
     } catch (...) {
         qCDebug(lcApi) << "token renewal failed";
     }
     if (!self)
-        co_return false;
-    // No refresh token, an incomplete answer or any failure: the stored pair is no longer usable,
-    // unless it is no longer the pair this renewal started from.
-    if (m_tokens.generation() == generation)
-        co_await m_tokens.clear();
-    co_return false;
+        co_return {Renewal::Overtaken};
+    // No refresh token, a refusal or an unusable answer: the stored pair is no longer usable, unless
+    // it is no longer the pair this renewal started from.
+    if (m_tokens.generation() != generation)
+        co_return {Renewal::Overtaken};
+    co_await m_tokens.clear();
+    co_return {Renewal::Refused};
 }
 
 } // namespace zorvan

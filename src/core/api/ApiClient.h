@@ -65,11 +65,21 @@ public:
     QCoro::Task<Json> patch(QString path, std::optional<Json> body = std::nullopt,
                             RequestOptions options = {});
 
-    // Renews the token pair; true when a new pair was stored. Concurrent callers share one renewal.
-    // Every failure clears the stored tokens and gives false; only a failure of that clearing itself
-    // reaches the caller that started the renewal (the others get false). A renewal overtaken by a
-    // save or clear of the tokens (a sign-out while the service answered) stores and clears nothing
-    // and gives false.
+    // How a token renewal ended.
+    enum class Renewal {
+        Renewed,    // a new pair is stored
+        Refused,    // the service refused it, its answer was unusable, or there was no refresh token:
+                    // the stored pair is cleared
+        Unanswered, // no answer, or a 5xx: the stored pair stays for a later attempt
+        Overtaken,  // the pair was saved or cleared meanwhile (a sign-out): nothing stored or cleared
+    };
+    Q_ENUM(Renewal)
+
+    // Renews the token pair. Concurrent callers share one renewal and its outcome. Only a failure of
+    // the clearing itself reaches the caller that started the renewal (the others get Refused). A
+    // request whose 401 waited for a renewal without an answer fails with that renewal's failure.
+    QCoro::Task<Renewal> renewTokens();
+    // renewTokens() as a flag: true when a new pair was stored.
     QCoro::Task<bool> refreshTokens();
 
     // The new pair of a renewal answer when both tokens are non-empty strings; nothing when one is
@@ -83,12 +93,14 @@ public:
 private:
     struct Request;
     struct Private;
+    struct RenewalResult;
 
     QCoro::Task<Json> _send(Request request);
     QCoro::Task<> _applyBearer(Request& request);
     static bool _shouldAttemptRefresh(const HttpError& failure, const Request& request);
     QCoro::Task<Json> _perform(QNetworkAccessManager& client, Request request);
-    QCoro::Task<bool> _renew();
+    QCoro::Task<RenewalResult> _sharedRenewal();
+    QCoro::Task<RenewalResult> _renew();
 
     TokenStorage& m_tokens;
     QUrl m_baseUrl;

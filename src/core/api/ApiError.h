@@ -36,6 +36,10 @@ public:
     const QString& method() const { return m_method; }
     const QString& path() const { return m_path; }
 
+    // A passing failure says nothing about the stored sign-in: no answer (no network, refused or reset
+    // connection, DNS failure, time-out) or a 5xx answer.
+    bool isPassing() const { return m_kind != Kind::Status || m_status >= 500; }
+
 private:
     Kind m_kind;
     QString m_method;
@@ -43,6 +47,9 @@ private:
     int m_status;
     Json m_body;
 };
+
+// Whether the failure is a passing one (see HttpError::isPassing); every other failure is not.
+bool isPassingFailure(const std::exception_ptr& failure);
 
 // A failure the program raises itself, carrying a ready Russian message for the user.
 class StateError : public ApiError {

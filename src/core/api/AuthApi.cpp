@@ -19,6 +19,10 @@ QCoro::Task<bool> AuthApi::refreshTokens() {
     co_return co_await m_client.refreshTokens();
 }
 
+QCoro::Task<ApiClient::Renewal> AuthApi::renewTokens() {
+    co_return co_await m_client.renewTokens();
+}
+
 QCoro::Task<> AuthApi::logout() {
     try {
         const auto refreshToken = co_await m_tokens.getRefreshToken();

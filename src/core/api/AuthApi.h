@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/ApiClient.h"
 #include "core/device/DeviceIdentity.h"
 #include "core/json/Json.h"
 
@@ -11,7 +12,6 @@
 
 namespace zorvan {
 
-class ApiClient;
 class TokenStorage;
 
 // The sign-in endpoints under "/app/auth/", the shared token renewal and sign-out. Every request
@@ -22,6 +22,8 @@ public:
 
     // The shared renewal of ApiClient; true when a new pair was stored.
     QCoro::Task<bool> refreshTokens();
+    // The same renewal with how it ended (a refusal and no answer differ for the stored pair).
+    QCoro::Task<ApiClient::Renewal> renewTokens();
     // Tells the service (only with a stored refresh token; every failure of that request is ignored),
     // then always clears the stored tokens. Only a failure of that clearing reaches the caller.
     QCoro::Task<> logout();

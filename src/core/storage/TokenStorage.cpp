@@ -23,6 +23,15 @@ std::optional<std::pair<QString, QString>> decodePair(const QString& text) {
 TokenStorage::TokenStorage(SecretStore& store) : m_store(store) {}
 
 QCoro::Task<> TokenStorage::saveTokens(QString accessToken, QString refreshToken) {
+    ++m_signInGeneration;
+    co_await _writePair(std::move(accessToken), std::move(refreshToken));
+}
+
+QCoro::Task<> TokenStorage::saveRenewedTokens(QString accessToken, QString refreshToken) {
+    co_await _writePair(std::move(accessToken), std::move(refreshToken));
+}
+
+QCoro::Task<> TokenStorage::_writePair(QString accessToken, QString refreshToken) {
     ++m_generation;
     Json pair = Json::object();
     pair["a"] = toStd(accessToken);
@@ -42,6 +51,7 @@ QCoro::Task<std::optional<QString>> TokenStorage::getRefreshToken() {
 
 QCoro::Task<> TokenStorage::clear() {
     ++m_generation;
+    ++m_signInGeneration;
     // Tasks start eagerly: the three deletions run side by side.
     QCoro::Task<> removals[] = {m_store.remove(QString::fromLatin1(pairKey)),
                                 m_store.remove(QString::fromLatin1(legacyAccessKey)),

@@ -67,6 +67,13 @@ bool DemoService::setUnreachable(bool unreachable) {
     }
     return m_server->isListening() || m_server->listen(m_address, m_port);
 }
+bool DemoService::setRefusingConnections(bool refusing) {
+    if (refusing) {
+        m_server->stopListening();
+        return true;
+    }
+    return setUnreachable(false);
+}
 void DemoService::close() {
     m_server->close();
 }

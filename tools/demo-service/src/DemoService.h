@@ -37,6 +37,7 @@ class HttpServer;
 //   svc.dropNext("/me/vpn-devices", 10); ...; svc.clearFaults();   // sockets closed without an answer
 //   svc.alterNext("/me", 1, "/client/id", "x");   // the real answer with one value replaced
 //   svc.setUnreachable(true);                      // connections refused until setUnreachable(false)
+//   svc.setRefusingConnections(true);              // new connections refused, open ones carry on
 //   svc.setDelay("/me", 300);                      // answer "/me" 300 ms later (0 removes)
 //   svc.holdAnswers("/app/auth/refresh"); ...; svc.releaseAnswers();   // handled now, answered later
 //   svc.requestCount("POST", "/app/auth/refresh"); svc.requests("GET", "/me")[0].header("Authorization");
@@ -98,6 +99,9 @@ public:
     // true: stop listening (connections are refused, open ones are cut); false: listen again on
     // the same address and port.
     bool setUnreachable(bool unreachable);
+    // true: new connections are refused while the open ones carry on, so an answer on its way (a held
+    // one, say) still arrives and the client's next connection is refused; false: listen again.
+    bool setRefusingConnections(bool refusing);
 
     // --- recording (headers and body exactly as received)
     QList<RecordedRequest> requests() const;

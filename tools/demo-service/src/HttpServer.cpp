@@ -21,9 +21,13 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port) {
 }
 
 void HttpServer::close() {
-    m_server->close();
+    stopListening();
     for (HttpConnection* connection : findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly))
         connection->drop();
+}
+
+void HttpServer::stopListening() {
+    m_server->close();
 }
 
 bool HttpServer::isListening() const {

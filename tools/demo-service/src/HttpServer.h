@@ -20,6 +20,8 @@ public:
 
     bool listen(const QHostAddress& address, quint16 port);
     void close();
+    // Stops accepting connections; the open ones carry on.
+    void stopListening();
     bool isListening() const;
     quint16 port() const;
     QHostAddress address() const;

@@ -42,6 +42,38 @@ ZorvanPage {
             implicitHeight: 24
         }
 
+        // The stored sign-in could not be checked: it is kept, and can be checked again.
+        ZorvanCard {
+            objectName: "restoreNotice"
+            visible: loginState.restoreNotice.length > 0
+            padding: 16
+
+            ZorvanLabel {
+                objectName: "restoreNoticeText"
+                Layout.fillWidth: true
+                text: loginState.restoreNotice
+                horizontalAlignment: Text.AlignHCenter
+                lineHeight: 1.4
+                Accessible.role: Accessible.AlertMessage
+            }
+            Item {
+                implicitHeight: 12
+            }
+            ZorvanButton {
+                objectName: "restoreRetryButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: false
+                text: "Повторить"
+                busy: loginState.restoring
+                enabled: !loginState.restoring
+                onClicked: loginState.retryRestore()
+            }
+        }
+        Item {
+            visible: loginState.restoreNotice.length > 0
+            implicitHeight: 16
+        }
+
         ZorvanCard {
             objectName: "loginForm"
             padding: 24

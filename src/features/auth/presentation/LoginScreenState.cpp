@@ -52,8 +52,15 @@ void LoginScreenState::setAuthApi(AuthApi* api) {
 void LoginScreenState::setSessionController(SessionController* session) {
     if (m_session == session)
         return;
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
     m_session = session;
+    if (session) {
+        connect(session, &SessionController::changed, this, &LoginScreenState::changed);
+        connect(session, &SessionController::restoringChanged, this, &LoginScreenState::changed);
+    }
     emit dependenciesChanged();
+    emit changed();
 }
 
 void LoginScreenState::setPlatform(PlatformServices* platform) {
@@ -104,6 +111,16 @@ QString LoginScreenState::storageWarning() const {
         return QStringLiteral(
             "Системное хранилище ключей недоступно: вход не сохранится после закрытия приложения.");
     return {};
+}
+
+QString LoginScreenState::restoreNotice() const {
+    if (m_session && m_session->restoreInterrupted())
+        return QStringLiteral("Не удалось проверить сохранённый вход: нет связи с сервисом Zorvan");
+    return {};
+}
+
+bool LoginScreenState::restoring() const {
+    return m_session && m_session->isRestoring();
 }
 
 QString LoginScreenState::_validateEmail(const QString& email) {
@@ -319,6 +336,12 @@ QCoro::Task<> LoginScreenState::_signInWithGoogle() {
         m_errorText = _extractErrorMessage(failure, googleLoginFailed);
     m_googleBusy = false;
     emit changed();
+}
+
+QCoro::Task<> LoginScreenState::_retryRestore() {
+    // The session outlives the page; what it decides reaches the page (and the router) through it.
+    if (QPointer<SessionController> session = m_session)
+        co_await session->retryRestore();
 }
 
 QCoro::Task<> LoginScreenState::_openTelegramBot() {

@@ -51,6 +51,8 @@ class LoginScreenState : public QObject {
     Q_PROPERTY(bool codeButtonEnabled READ codeButtonEnabled NOTIFY changed)
     Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
     Q_PROPERTY(QString storageWarning READ storageWarning NOTIFY dependenciesChanged)
+    Q_PROPERTY(QString restoreNotice READ restoreNotice NOTIFY changed)
+    Q_PROPERTY(bool restoring READ restoring NOTIFY changed)
 public:
     enum class AuthMethod { Email, Telegram };
     Q_ENUM(AuthMethod)
@@ -88,6 +90,11 @@ public:
     bool codeButtonEnabled() const { return !m_sendingEmailCode && m_secondsLeft <= 0; }
     static QString emailHint() { return QStringLiteral("Например: name@example.com"); }
     QString storageWarning() const;
+    // Why the stored sign-in was not used: the service could not be reached to check it (it is kept);
+    // empty otherwise.
+    QString restoreNotice() const;
+    // The stored sign-in is being checked again.
+    bool restoring() const;
 
     // Validation: an error text, or an empty text when the input is acceptable.
     static QString _validateEmail(const QString& email);
@@ -102,12 +109,15 @@ public:
     QCoro::Task<> _verifyTelegramCode();
     QCoro::Task<> _signInWithGoogle();
     QCoro::Task<> _openTelegramBot();
+    // Checks the kept sign-in again; the router leaves the page when it is accepted.
+    QCoro::Task<> _retryRestore();
 
     Q_INVOKABLE void requestEmailCode() { _requestEmailCode(); }
     Q_INVOKABLE void verifyEmailCode() { _verifyEmailCode(); }
     Q_INVOKABLE void verifyTelegramCode() { _verifyTelegramCode(); }
     Q_INVOKABLE void signInWithGoogle() { _signInWithGoogle(); }
     Q_INVOKABLE void openTelegramBot() { _openTelegramBot(); }
+    Q_INVOKABLE void retryRestore() { _retryRestore(); }
 
 signals:
     void dependenciesChanged();
