@@ -82,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeptSignIn)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestKeptSignIn)
 #include "tst_kept_sign_in.moc"
