@@ -87,26 +87,11 @@ ZorvanPage {
             // A month's card is drawn by its rows; a gap follows its last row.
             height: content.height + (lastInMonth ? 8 : 0)
 
-            Rectangle {
+            AdminCardSlice {
                 width: parent.width
                 height: content.height
-                color: Theme.cardColor
-                radius: Theme.cardRadius
-
-                // Square corners where the card goes on into the row above or below.
-                Rectangle {
-                    visible: !row.isMonth
-                    width: parent.width
-                    height: parent.radius
-                    color: parent.color
-                }
-                Rectangle {
-                    visible: !row.lastInMonth
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: parent.radius
-                    color: parent.color
-                }
+                first: row.isMonth
+                last: row.lastInMonth
             }
             Loader {
                 id: content
