@@ -43,34 +43,14 @@ QVariant AdminClientEntriesModel::data(const QModelIndex& index, int role) const
         break;
     }
     if (empty)
-        return role == BadgePositiveRole ? QVariant(false) : QVariant(QString());
-    const AdminEntryListModel::Entry& e = source->entries().at(row);
-    switch (role) {
-    case IconRole:
-        return e.icon;
-    case TitleRole:
-        return e.title;
-    case SubtitleRole:
-        return e.subtitle;
-    case BadgeLabelRole:
-        return e.badgeLabel;
-    case BadgePositiveRole:
-        return e.badgePositive;
-    default:
-        return {};
-    }
+        return role == AdminEntryListModel::BadgePositiveRole ? QVariant(false) : QVariant(QString());
+    return source->data(source->index(row), role);
 }
 
 QHash<int, QByteArray> AdminClientEntriesModel::roleNames() const {
-    return {{SectionRole, "section"},
-            {EmptyRole, "empty"},
-            {IconRole, "icon"},
-            {TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {BadgeLabelRole, "badgeLabel"},
-            {BadgePositiveRole, "badgePositive"},
-            {FirstRole, "first"},
-            {LastRole, "last"}};
+    QHash<int, QByteArray> names = m_devices ? m_devices->roleNames() : QHash<int, QByteArray>();
+    names.insert({{SectionRole, "section"}, {EmptyRole, "empty"}, {FirstRole, "first"}, {LastRole, "last"}});
+    return names;
 }
 
 } // namespace zorvan

@@ -16,16 +16,13 @@ class AdminClientEntriesModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
 public:
+    // The entry's own roles are those of AdminEntryListModel: [icon], [title], [subtitle], [badgeLabel],
+    // [badgePositive].
     enum Role {
-        SectionRole = Qt::UserRole + 1, // [section] "devices" or "payments"
-        EmptyRole,                      // [empty] the row that says the section has no entries
-        IconRole,                       // [icon]
-        TitleRole,                      // [title]
-        SubtitleRole,                   // [subtitle]
-        BadgeLabelRole,                 // [badgeLabel]
-        BadgePositiveRole,              // [badgePositive]
-        FirstRole,                      // [first] the first row of its section's card
-        LastRole,                       // [last] the last row of its section's card
+        SectionRole = AdminEntryListModel::BadgePositiveRole + 1, // [section] "devices" or "payments"
+        EmptyRole, // [empty] the row that says the section has no entries
+        FirstRole, // [first] the first row of its section's card
+        LastRole,  // [last] the last row of its section's card
     };
     Q_ENUM(Role)
 
