@@ -151,7 +151,9 @@ private slots:
         QQuickItem* list = shown("trafficList");
         QCOMPARE(list->property("count").toInt(), clients);
         QVERIFY2(visibleCount("clientCard") < 60, qPrintable(QString::number(visibleCount("clientCard"))));
-        QVERIFY(shown("summaryText"));
+        // The page opens at its top: the lines above the cards are in view.
+        QTRY_VERIFY(shown("summaryText")->mapToItem(list, QPointF()).y() >= 24);
+        QVERIFY(shown("summaryText")->mapToItem(list, QPointF()).y() < 60);
 
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_VERIFY(std::ranges::any_of(ui->findVisible("clientTitle"), [&](QQuickItem* title) {

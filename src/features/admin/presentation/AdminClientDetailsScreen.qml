@@ -69,9 +69,13 @@ ZorvanPage {
         readonly property real cardWidth: Math.min(760, width - 48)
         visible: screen.look === AdminClientDetailsState.Content
         model: screen.entries
-        topMargin: 24
         bottomMargin: 24
         onPulled: page.refreshRequested()
+
+        // While the top of the list is shown, a header that grows (the answer's lines arriving) keeps it
+        // shown.
+        property bool showsTop: true
+        onContentYChanged: showsTop = contentY <= originY + 1
 
         // A control reached with Tab scrolls into view.
         FocusScroll {
@@ -80,10 +84,13 @@ ZorvanPage {
 
         header: Item {
             width: list.width
-            implicitHeight: headerColumn.implicitHeight
+            onHeightChanged: if (list.showsTop) list.positionViewAtBeginning()
+            implicitHeight: headerColumn.y + headerColumn.implicitHeight
 
             ColumnLayout {
                 id: headerColumn
+                // The list's top margin, inside the header so that the list's beginning shows it.
+                y: 24
                 x: (list.width - width) / 2
                 width: list.cardWidth
                 spacing: 0

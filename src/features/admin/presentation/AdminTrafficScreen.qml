@@ -43,7 +43,6 @@ ZorvanPage {
         readonly property real cardWidth: Math.min(900, width - 48)
         clip: true
         spacing: 12
-        topMargin: 24
         bottomMargin: 24
         model: screen.clients
         boundsBehavior: Flickable.StopAtBounds
@@ -64,6 +63,11 @@ ZorvanPage {
             event.accepted = true;
         }
 
+        // While the top of the list is shown, a header that grows (the answer's lines arriving) keeps it
+        // shown.
+        property bool showsTop: true
+        onContentYChanged: showsTop = contentY <= originY + 1
+
         // A control reached with Tab scrolls into view.
         FocusScroll {
             flickable: list
@@ -71,11 +75,14 @@ ZorvanPage {
 
         header: Item {
             width: list.width
-            implicitHeight: headerColumn.implicitHeight + list.spacing
+            onHeightChanged: if (list.showsTop) list.positionViewAtBeginning()
+            implicitHeight: headerColumn.y + headerColumn.implicitHeight + list.spacing
 
             ColumnLayout {
                 id: headerColumn
                 objectName: "trafficHeader"
+                // The list's top margin, inside the header so that the list's beginning shows it.
+                y: 24
                 x: (list.width - width) / 2
                 width: list.cardWidth
                 spacing: 12
