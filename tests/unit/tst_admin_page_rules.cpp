@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <limits>
+#include <random>
 
 using namespace zorvan;
 
@@ -222,6 +223,20 @@ private slots:
         QTest::newRow("id given twice") << QList<int>{1, 2, 2, 3} << QList<int>{2, 1, 3, 2};
         QTest::newRow("without ids") << QList<int>{1, 0, 2} << QList<int>{0, 2, 1};
         QTest::newRow("all gone") << QList<int>{1, 2} << QList<int>{3, 4};
+        QTest::newRow("reversed") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
+        // A refresh of a busy service: a few hundred clients reordered, some gone, some new.
+        QList<int> before, after;
+        for (int id = 1; id <= 300; ++id)
+            before.append(id);
+        std::mt19937 random(7);
+        for (const int id : before)
+            if (random() % 10 != 0)
+                after.append(id);
+        for (int id = 301; id <= 330; ++id)
+            after.insert(qsizetype(random() % (after.size() + 1)), id);
+        for (int i = 0; i < 120; ++i)
+            after.move(qsizetype(random() % after.size()), qsizetype(random() % after.size()));
+        QTest::newRow("shuffled") << before << after;
     }
     void trafficRowsFollowTheirClients() {
         QFETCH(QList<int>, before);
@@ -260,18 +275,20 @@ private slots:
         }
     }
 
-    // When most of a long list changed, the rows are made again rather than moved one by one.
+    // When most clients of a long list are new, the rows are made again: keeping the few others is
+    // not worth the changes.
     void trafficRowsOfANewListAreMadeAgain() {
-        QList<int> ids;
-        for (int id = 1; id <= 400; ++id)
+        QList<int> ids, later;
+        for (int id = 1; id <= 400; ++id) {
             ids.append(id);
+            later.append(id + 300);
+        }
         AdminTrafficClientModel model;
         model.setRows(trafficRows(ids));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-        std::reverse(ids.begin(), ids.end());
-        model.setRows(trafficRows(ids));
+        model.setRows(trafficRows(later));
         QCOMPARE(resets.size(), 1);
-        QCOMPARE(idsOf(model), ids);
+        QCOMPARE(idsOf(model), later);
     }
 
     // Months are rows, and an open month's payments (or its progress row) are rows under it; opening

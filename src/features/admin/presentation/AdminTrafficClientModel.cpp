@@ -97,10 +97,9 @@ bool AdminTrafficClientModel::_update(const QList<AdminTrafficClient>& next) {
     }
     // Rows already in the new order stay where they are; the others move, once each.
     const std::vector<bool> stays = longestIncreasing(order);
-    const auto movers = qsizetype(std::count(stays.begin(), stays.end(), false));
     const qsizetype removed = m_rows.size() - qsizetype(order.size());
-    // When most of the list changed, keeping rows is not worth the moves.
-    if (removed + movers > std::max<qsizetype>(64, std::max(m_rows.size(), next.size()) / 4))
+    // When most clients are new, keeping the few others is not worth the changes.
+    if (removed * 2 > std::max<qsizetype>(64, m_rows.size()))
         return false;
 
     for (qsizetype last = m_rows.size() - 1; last >= 0;) {
@@ -117,21 +116,28 @@ bool AdminTrafficClientModel::_update(const QList<AdminTrafficClient>& next) {
         last = first - 1;
     }
 
-    // The client ids of the rows in their present order, kept beside them for quick look-ups.
-    std::vector<qint64> ids;
-    ids.reserve(size_t(m_rows.size()));
+    // The rows in their present order: client id and place in m_rows. The moves reorder this list
+    // (cheap to shift); m_rows itself is put in order once they are done.
+    struct Placed {
+        qint64 id;
+        qsizetype row;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(size_t(m_rows.size()));
     QSet<qint64> moving;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        ids.push_back(*m_rows[i].clientId);
+        placed.push_back({*m_rows[i].clientId, i});
         if (!stays[size_t(i)])
-            moving.insert(ids.back());
+            moving.insert(placed.back().id);
     }
     const auto isKept = [&](qsizetype j) {
         const std::optional<qint64>& id = next[j].clientId;
         return id && kept.contains(*id) && target.value(*id) == j;
     };
     const auto place = [&](qint64 id) {
-        return qsizetype(std::find(ids.begin(), ids.end(), id) - ids.begin());
+        return qsizetype(
+            std::find_if(placed.begin(), placed.end(), [id](const Placed& p) { return p.id == id; }) -
+            placed.begin());
     };
     // Each moving row goes right before the staying row that follows it in the new answer (or to the
     // end); taken in the new order, moving rows with the same follower line up in that order too.
@@ -142,21 +148,27 @@ bool AdminTrafficClientModel::_update(const QList<AdminTrafficClient>& next) {
         if (isKept(j) && !moving.contains(*next[j].clientId))
             nextStay = next[j].clientId;
     }
-    for (qsizetype j = 0; j < next.size(); ++j) {
+    for (qsizetype j = 0; j < next.size() && !moving.isEmpty(); ++j) {
         if (!isKept(j) || !moving.contains(*next[j].clientId))
             continue;
         const qsizetype from = place(*next[j].clientId);
-        const qsizetype before = follower[size_t(j)] ? place(*follower[size_t(j)]) : qsizetype(ids.size());
+        const qsizetype before = follower[size_t(j)] ? place(*follower[size_t(j)]) : qsizetype(placed.size());
         if (from + 1 == before)
             continue;
         const qsizetype to = from < before ? before - 1 : before;
         beginMoveRows({}, int(from), int(from), {}, int(before));
-        m_rows.move(from, to);
         if (from < to)
-            std::rotate(ids.begin() + from, ids.begin() + from + 1, ids.begin() + to + 1);
+            std::rotate(placed.begin() + from, placed.begin() + from + 1, placed.begin() + to + 1);
         else
-            std::rotate(ids.begin() + to, ids.begin() + from, ids.begin() + from + 1);
+            std::rotate(placed.begin() + to, placed.begin() + from, placed.begin() + from + 1);
         endMoveRows();
+    }
+    if (!moving.isEmpty()) {
+        QList<AdminTrafficClient> ordered;
+        ordered.reserve(m_rows.size());
+        for (const Placed& p : placed)
+            ordered.append(std::move(m_rows[p.row]));
+        m_rows = std::move(ordered);
     }
 
     // New clients come in where the answer has them.
