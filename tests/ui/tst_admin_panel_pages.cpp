@@ -7,6 +7,7 @@
 #include "shared/widgets/Theme.h"
 
 #include <QAccessible>
+#include <random>
 #include <QtTest>
 
 using namespace zorvan;
@@ -208,6 +209,34 @@ private slots:
         QVERIFY(PageHarness::text(inside(before[kept], "onlineLine")).startsWith("Сейчас офлайн"));
         QCOMPARE(list->property("contentY").toReal(), contentY);
         QCOMPARE(list->property("count").toInt(), 60);
+    }
+
+    // A refresh that reorders many clients above the place in view (as a busy service's online
+    // clients do) keeps that place.
+    void aBusyRefreshKeepsThePlace() {
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(range(1, 2000)));
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QTRY_VERIFY(visibleCount("clientCard") > 3);
+        QQuickItem* list = shown("trafficList");
+        // The page has the keyboard, as in the window of the program.
+        ui->window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui->window));
+        list->forceActiveFocus();
+        list->setProperty("contentY", 150000);
+        QTRY_VERIFY(!cardOf(2));
+        const qreal contentY = list->property("contentY").toReal();
+        QList<int> ids = range(1, 2000);
+        std::mt19937 random(3);
+        std::shuffle(ids.begin(), ids.begin() + 500, random);
+        ids.move(10, 1500);
+        ids.move(1600, 3);
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(ids, {5}));
+        QVERIFY(ui->click(shown("refreshButton")));
+        QTRY_COMPARE(service().requestCount("GET", "/admin/traffic"), 2);
+        QTRY_VERIFY(!shown("loadingBar"));
+        QTest::qWait(200);
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+        QVERIFY(!cardOf(2));
     }
 
     // The traffic answer arrives after the page was left: nothing is shown and nothing breaks.

@@ -49,6 +49,9 @@ ZorvanPage {
         ScrollBar.vertical: ScrollBar {}
         // Scrolling by keys, which Tab alone makes slow on a long list.
         focus: true
+        // No current row: a current row would take the keyboard focus, and the list would scroll to it
+        // wherever a refresh moves it.
+        currentIndex: -1
         Keys.onPressed: event => {
             if (event.key === Qt.Key_PageDown)
                 list.contentY = Math.min(list.contentY + 0.9 * list.height, list.originY + list.contentHeight + list.bottomMargin - list.height);
