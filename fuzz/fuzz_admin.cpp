@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 
 #include "core/api/AdminApi.h"
+#include "core/models/AdminTrafficClient.h"
 
 using namespace zorvan;
 
@@ -23,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!item.is_object())
                     fuzz::violated("every history item is an object");
         });
+        // The traffic page's cards take any client object and never fail; each names its client.
+        if (const Json* clients = AdminTrafficClient::member(json, "clients");
+            clients && clients->is_array()) {
+            for (const Json& client : *clients) {
+                const AdminTrafficClient card = AdminTrafficClient::fromJson(client);
+                displayNeverEmpty(card.rowName(), "a traffic card names its client");
+                card.onlineLine();
+                card.activityLine();
+                card.ipLine();
+            }
+        }
         fuzz::readsOrRejects([&] {
             for (const AdminClientRow& row : AdminApi::_listUnder<AdminClientRow>(json, "clients"))
                 displayNeverEmpty(row.displayName(), "a client always has a name to show");
@@ -32,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             displayNeverEmpty(details.client.displayName(), "the client of the details has a name to show");
         });
         fuzz::readsOrRejects([&] {
-            for (const AdminTicket& ticket : AdminTicketsPage::fromJson(AdminApi::_data(json, "tickets")).tickets)
+            for (const AdminTicket& ticket :
+                 AdminTicketsPage::fromJson(AdminApi::_data(json, "tickets")).tickets)
                 displayNeverEmpty(ticket.clientName(), "a ticket's client has a name to show");
         });
         fuzz::readsOrRejects([&] {

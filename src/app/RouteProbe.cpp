@@ -5,16 +5,35 @@
 #include "core/session/SessionController.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace zorvan {
 
+namespace {
+
+bool holdsVisible(QQuickItem* item, const QString& name) {
+    if (!item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return holdsVisible(child, name); });
+}
+
+} // namespace
+
 RouteProbe::RouteProbe(QString path, const QElapsedTimer& sinceStart, std::chrono::milliseconds limit,
-                       QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_sinceStart(sinceStart) {
+                       QObject* parent, QString itemName)
+    : QObject(parent), m_path(std::move(path)), m_itemName(std::move(itemName)), m_sinceStart(sinceStart) {
+    // The page's rows arrive with the service's answer, between frames: looked for every few ms.
+    m_itemPoll.setInterval(5);
+    connect(&m_itemPoll, &QTimer::timeout, this, &RouteProbe::_lookForItem);
     m_limit.setSingleShot(true);
     m_limit.setInterval(limit);
     connect(&m_limit, &QTimer::timeout, this, [this] {
@@ -48,8 +67,28 @@ void RouteProbe::_sessionKnown() {
 void RouteProbe::_pageShown(const QString& path) {
     disconnect(m_synced);
     disconnect(m_frame);
+    m_itemPoll.stop();
     // Only a page that was built counts.
     if (path != m_path || !m_window || !m_view || !m_view->currentPage())
+        return;
+    if (m_itemName.isEmpty())
+        _reportNextFrame();
+    else
+        _lookForItem();
+}
+
+void RouteProbe::_lookForItem() {
+    QQuickItem* page = m_view ? m_view->currentPage() : nullptr;
+    if (page && holdsVisible(page, m_itemName)) {
+        m_itemPoll.stop();
+        _reportNextFrame();
+    } else if (!m_itemPoll.isActive()) {
+        m_itemPoll.start();
+    }
+}
+
+void RouteProbe::_reportNextFrame() {
+    if (!m_window)
         return;
     // Both signals are taken on the render thread, where the frame is drawn: a queued frameSwapped
     // would reach this thread only after the next frame. The first frame synchronised after this

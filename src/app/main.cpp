@@ -103,7 +103,8 @@ int main(int argc, char* argv[]) {
     // checked, or after a short grace period when the check takes longer: a quick check then never
     // flashes the splash page.
     // A measuring run neither reads nor changes the saved place.
-    zorvan::WindowGeometry geometry(exitOnRoute.isEmpty() ? zorvan::WindowGeometry::defaultFilePath() : QString());
+    zorvan::WindowGeometry geometry(exitOnRoute.isEmpty() ? zorvan::WindowGeometry::defaultFilePath()
+                                                          : QString());
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         // The window's icon is read once the first frame is out: reading it loads every image format
         // plugin, which would delay that frame.
@@ -144,7 +145,8 @@ int main(int argc, char* argv[]) {
         auto* view = window ? window->findChild<zorvan::RouterView*>(QStringLiteral("routerView")) : nullptr;
         if (!view)
             return 1;
-        auto* probe = new zorvan::RouteProbe(exitOnRoute, sinceStart, std::chrono::seconds(20), &app);
+        auto* probe = new zorvan::RouteProbe(exitOnRoute, sinceStart, std::chrono::seconds(20), &app,
+                                             optionValue(arguments, QStringLiteral("--exit-on-item")));
         probe->watch(view, window, zorvan::AppServices::instance()->router(),
                      zorvan::AppServices::instance()->sessionController());
     }

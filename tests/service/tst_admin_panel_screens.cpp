@@ -107,13 +107,13 @@ private slots:
         QVERIFY(!state->generatedText().endsWith("—"));
         QCOMPARE(state->errorLines().size(), 1); // the demo's unreachable node
         QVERIFY(state->clients()->count() > 10);
-        const auto cards = state->clients()->cards();
+        const auto cards = state->clients()->rows();
         const auto anna = std::find_if(cards.begin(), cards.end(),
                                        [](const auto& c) { return c.clientId == DemoService::kClientId; });
         QVERIFY(anna != cards.end());
         QCOMPARE(anna->title, "Анна Смирнова");
-        QVERIFY(anna->onlineLine.startsWith("Сейчас онлайн · "));
-        QCOMPARE(anna->ipLine, "IP: 2 · Лимит устройств: 3");
+        QVERIFY(anna->onlineLine().startsWith("Сейчас онлайн · "));
+        QCOMPARE(anna->ipLine(), "IP: 2 · Лимит устройств: 3");
     }
 
     void trafficOfAnOddAnswer() {
@@ -133,18 +133,18 @@ private slots:
         QCOMPARE(state->summaryText(), "Сейчас онлайн: 2 · Общий трафик: 1.50 ГБ");
         QCOMPARE(state->generatedText(), "Данные на —");
         QCOMPARE(state->errorLines(), (QStringList{"Узел A недоступен", R"({"node":"b"})"}));
-        const auto cards = state->clients()->cards();
+        const auto cards = state->clients()->rows();
         QCOMPARE(cards.size(), 5);
         QCOMPARE(cards[0].title, QString()); // a present empty name wins
-        QCOMPARE(cards[0].onlineLine, "Сейчас онлайн · 0.50 ГБ");
-        QCOMPARE(cards[0].activityLine, "Последняя активность: —");
-        QCOMPARE(cards[0].ipLine, "IP: — · Лимит устройств: —");
+        QCOMPARE(cards[0].onlineLine(), "Сейчас онлайн · 0.50 ГБ");
+        QCOMPARE(cards[0].activityLine(), "Последняя активность: —");
+        QCOMPARE(cards[0].ipLine(), "IP: — · Лимит устройств: —");
         QCOMPARE(cards[1].title, "e@x");
-        QCOMPARE(cards[1].onlineLine, "Сейчас офлайн · 0.00 ГБ");
-        QCOMPARE(cards[1].ipLine, "IP: 3 · Лимит устройств: 2");
+        QCOMPARE(cards[1].onlineLine(), "Сейчас офлайн · 0.00 ГБ");
+        QCOMPARE(cards[1].ipLine(), "IP: 3 · Лимит устройств: 2");
         QCOMPARE(cards[2].title, "Клиент #9");
-        QCOMPARE(cards[2].onlineLine, "Сейчас офлайн · 0.00 ГБ");
-        QCOMPARE(cards[2].activityLine, "Последняя активность: 02.01.2026 03:04");
+        QCOMPARE(cards[2].onlineLine(), "Сейчас офлайн · 0.00 ГБ");
+        QCOMPARE(cards[2].activityLine(), "Последняя активность: 02.01.2026 03:04");
         QCOMPARE(cards[3].title, "Клиент #x");
         QVERIFY(!cards[3].clientId);
         QCOMPARE(cards[4].title, "Клиент #—");
@@ -200,7 +200,7 @@ private slots:
 
     void trafficHistory() {
         auto state = loaded<AdminTrafficScreenState>();
-        const auto cards = state->clients()->cards();
+        const auto cards = state->clients()->rows();
         const int row = int(std::find_if(cards.begin(), cards.end(),
                                          [](const auto& c) { return c.clientId == DemoService::kClientId; }) -
                             cards.begin());
@@ -244,7 +244,7 @@ private slots:
         auto state = loaded<AdminTrafficScreenState>();
         state->openClient(0);
         QCOMPARE(router->currentPath(),
-                 "/admin/clients/" + QString::number(*state->clients()->cards()[0].clientId));
+                 "/admin/clients/" + QString::number(*state->clients()->rows()[0].clientId));
         QVERIFY(router->canPop());
     }
 

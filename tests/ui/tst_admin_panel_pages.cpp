@@ -6,6 +6,8 @@
 #include "shared/widgets/ServiceHandle.h"
 #include "shared/widgets/Theme.h"
 
+#include <QAccessible>
+#include <random>
 #include <QtTest>
 
 using namespace zorvan;
@@ -15,6 +17,29 @@ using zorvan::demo::DemoService;
 namespace {
 QString adminPage(const char* file) {
     return QStringLiteral("qrc:/qt/qml/Zorvan/Admin/") + QLatin1String(file);
+}
+
+// A traffic answer with one client per id, named after its id; `online` marks who is online.
+Json trafficAnswer(const QList<int>& ids, const QSet<int>& online = {}) {
+    Json clients = Json::array();
+    for (const int id : ids)
+        clients.push_back(Json{{"client_id", id},
+                               {"full_name", "Клиент " + std::to_string(id)},
+                               {"online_now", online.contains(id)},
+                               {"traffic_bytes", qint64(id) * 1048576},
+                               {"last_online_at", "2026-03-01T10:00:00"},
+                               {"ip_count", 1},
+                               {"max_devices", 3}});
+    return Json{{"summary", {{"online_now", online.size()}, {"traffic_bytes", 0}}},
+                {"generated_at", "2026-03-01T10:05:00"},
+                {"clients", std::move(clients)}};
+}
+
+QList<int> range(int first, int count) {
+    QList<int> ids;
+    for (int id = first; id < first + count; ++id)
+        ids.append(id);
+    return ids;
 }
 } // namespace
 
@@ -53,6 +78,13 @@ class TestAdminPanelPages : public QObject {
         field->forceActiveFocus();
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, &ui->window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // The card of the client with this id, when it is in view.
+    QQuickItem* cardOf(int id) const {
+        for (QQuickItem* card : ui->findVisible(QStringLiteral("clientCard")))
+            if (card->property("title").toString() == QStringLiteral("Клиент %1").arg(id))
+                return card;
+        return nullptr;
     }
     static QQuickItem* inside(QQuickItem* item, const char* name) {
         QList<QQuickItem*> found;
@@ -108,6 +140,118 @@ private slots:
         QVERIFY(ui->click(inside(card, "openClientButton")));
         QCOMPARE(ui->navigator.pushed().size(), 1);
         QVERIFY(ui->navigator.pushed()[0].startsWith("/admin/clients/"));
+    }
+
+    // Twenty thousand clients (a tenth of that in the sanitizer build): cards are made only for what
+    // is in view, at the top and at the end of the list.
+    void trafficMakesCardsOnlyInView() {
+        const int clients = 20000 / test::slowdown;
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(range(1, clients)));
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleCount("clientCard") > 3, 30000 * test::slowdown);
+        QQuickItem* list = shown("trafficList");
+        QCOMPARE(list->property("count").toInt(), clients);
+        QVERIFY2(visibleCount("clientCard") < 60, qPrintable(QString::number(visibleCount("clientCard"))));
+        // The page opens at its top: the lines above the cards are in view.
+        QTRY_VERIFY(shown("summaryText")->mapToItem(list, QPointF()).y() >= 24);
+        QVERIFY(shown("summaryText")->mapToItem(list, QPointF()).y() < 60);
+
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(std::ranges::any_of(ui->findVisible("clientTitle"), [&](QQuickItem* title) {
+            return PageHarness::text(title) == QStringLiteral("Клиент %1").arg(clients);
+        }));
+        QVERIFY2(visibleCount("clientCard") < 60, qPrintable(QString::number(visibleCount("clientCard"))));
+    }
+
+    // A refresh keeps the cards of the clients still there (moved where the answer has them now, with
+    // their new texts) and the place in the list; each card's buttons name its client to a screen reader.
+    void aTrafficRefreshKeepsTheCards() {
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(range(1, 60)));
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QTRY_VERIFY(visibleCount("clientCard") > 3);
+        QQuickItem* list = shown("trafficList");
+        list->setProperty("contentY", 3000);
+        QTRY_VERIFY(!cardOf(1)); // scrolled past the first cards
+        QMap<int, QPointer<QQuickItem>> before;
+        for (QQuickItem* card : ui->findVisible("clientCard"))
+            before.insert(card->property("title").toString().section(' ', 1).toInt(), card);
+        QVERIFY(before.size() > 8);
+        const QList<int> inView = before.keys();
+        const int kept = inView[2], moved = inView[3], cameOnline = inView[4];
+        const qreal contentY = list->property("contentY").toReal();
+
+        QAccessibleInterface* history =
+            QAccessible::queryAccessibleInterface(inside(cardOf(kept), "historyButton"));
+        QCOMPARE(history->text(QAccessible::Name), "История");
+        QCOMPARE(history->text(QAccessible::Description), QStringLiteral("Клиент %1").arg(kept));
+        QAccessibleInterface* openClient =
+            QAccessible::queryAccessibleInterface(inside(cardOf(kept), "openClientButton"));
+        QCOMPARE(openClient->text(QAccessible::Name), "Открыть клиента");
+        QCOMPARE(openClient->text(QAccessible::Description), QStringLiteral("Клиент %1").arg(kept));
+
+        // Client 1 has gone, one client moved to the top, 100 is new among the cards in view, one came
+        // online.
+        QList<int> ids = range(2, 59);
+        ids.removeOne(moved);
+        ids.prepend(moved);
+        ids.insert(ids.indexOf(inView[1]), 100);
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(ids, {cameOnline}));
+        QVERIFY(ui->click(shown("refreshButton")));
+        QTRY_VERIFY(cardOf(100));
+        QTRY_VERIFY(!shown("loadingBar"));
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (it.key() == moved)
+                continue; // moved out of view: its card may go
+            QVERIFY2(it.value(), qPrintable(QString::number(it.key())));
+            QCOMPARE(it.value()->property("title").toString(), QStringLiteral("Клиент %1").arg(it.key()));
+        }
+        QVERIFY(PageHarness::text(inside(before[cameOnline], "onlineLine")).startsWith("Сейчас онлайн"));
+        QVERIFY(PageHarness::text(inside(before[kept], "onlineLine")).startsWith("Сейчас офлайн"));
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+        QCOMPARE(list->property("count").toInt(), 60);
+    }
+
+    // A refresh that reorders many clients above the place in view (as a busy service's online
+    // clients do) keeps that place.
+    void aBusyRefreshKeepsThePlace() {
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(range(1, 2000)));
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QTRY_VERIFY(visibleCount("clientCard") > 3);
+        QQuickItem* list = shown("trafficList");
+        // The page has the keyboard, as in the window of the program.
+        ui->window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui->window));
+        list->forceActiveFocus();
+        list->setProperty("contentY", 150000);
+        QTRY_VERIFY(!cardOf(2));
+        const qreal contentY = list->property("contentY").toReal();
+        QList<int> ids = range(1, 2000);
+        std::mt19937 random(3);
+        std::shuffle(ids.begin(), ids.begin() + 500, random);
+        ids.move(10, 1500);
+        ids.move(1600, 3);
+        service().failNext("/admin/traffic", 1, 200, trafficAnswer(ids, {5}));
+        QVERIFY(ui->click(shown("refreshButton")));
+        QTRY_COMPARE(service().requestCount("GET", "/admin/traffic"), 2);
+        QTRY_VERIFY(!shown("loadingBar"));
+        QTest::qWait(200);
+        QCOMPARE(list->property("contentY").toReal(), contentY);
+        QVERIFY(!cardOf(2));
+    }
+
+    // The traffic answer arrives after the page was left: nothing is shown and nothing breaks.
+    void trafficAnswerAfterThePageClosed() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+        service().holdAnswers("/admin/traffic");
+        QVERIFY(open("AdminTrafficScreen.qml"));
+        QTRY_COMPARE(service().requestCount("GET", "/admin/traffic"), 1);
+        QVERIFY(shown("loadingBar"));
+        ui->unload();
+        service().releaseAnswers();
+        test::processEventsFor(std::chrono::milliseconds(300 * test::slowdown));
+        QVERIFY(!ui->page);
+        QVERIFY(ui->messages.texts().isEmpty());
+        QVERIFY(ui->dialogs.questions().isEmpty());
     }
 
     void tickets() {
@@ -215,6 +359,50 @@ private slots:
         QTRY_COMPARE(visibleCount("paymentEntry"), 0);
         QVERIFY(ui->click(header));
         QTRY_VERIFY(visibleCount("paymentEntry") > 0);
+        QCOMPARE(service().requestCount("GET", "/admin/payments"), 1);
+    }
+
+    // A month of ten thousand payments (a tenth of that in the sanitizer build): its rows are made
+    // only for what is in view, and closing it removes them.
+    void aLargeMonthMakesEntriesOnlyInView() {
+        const int payments = 10000 / test::slowdown;
+        Json list = Json::array();
+        for (int i = 0; i < payments; ++i)
+            list.push_back(Json{{"id", i + 1},
+                                {"created_at", "2026-03-01T10:00:00"},
+                                {"amount", 299},
+                                {"months", 1},
+                                {"client_id", i + 1}});
+        service().failNext(
+            "/admin/payments/months", 1, 200,
+            Json{{"months",
+                  Json::array({Json{{"month", "2026-03"}, {"count", payments}, {"total", 299 * payments}},
+                               Json{{"month", "2026-02"}, {"count", 1}, {"total", 299}}})}});
+        service().failNext(
+            "/admin/payments", 1, 200,
+            Json{{"month", "2026-03"}, {"count", payments}, {"total", 299 * payments}, {"payments", list}});
+        QVERIFY(open("AdminPaymentsScreen.qml"));
+        QTRY_COMPARE(visibleCount("monthCard"), 2);
+        QVERIFY(ui->click(inside(shown("monthCard"), "sectionHeader")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleCount("paymentEntry") > 3, 30000 * test::slowdown);
+        QQuickItem* months = shown("monthList");
+        QCOMPARE(months->property("count").toInt(), payments + 2);
+        QVERIFY2(visibleCount("paymentEntry") < 60,
+                 qPrintable(QString::number(visibleCount("paymentEntry"))));
+        QCOMPARE(PageHarness::text(inside(shown("paymentEntry"), "entryTitle")), "299 ₽ · 1 мес.");
+
+        QMetaObject::invokeMethod(months, "positionViewAtEnd");
+        QTRY_VERIFY(std::ranges::any_of(ui->findVisible("entrySubtitle"), [&](QQuickItem* subtitle) {
+            return PageHarness::text(subtitle).startsWith(QStringLiteral("Клиент #%1 · ").arg(payments));
+        }));
+        QVERIFY2(visibleCount("paymentEntry") < 60,
+                 qPrintable(QString::number(visibleCount("paymentEntry"))));
+
+        QMetaObject::invokeMethod(months, "positionViewAtBeginning");
+        QTRY_VERIFY(inside(shown("monthCard"), "sectionHeader"));
+        QVERIFY(ui->click(inside(shown("monthCard"), "sectionHeader")));
+        QTRY_COMPARE(months->property("count").toInt(), 2);
+        QTRY_COMPARE(visibleCount("paymentEntry"), 0);
         QCOMPARE(service().requestCount("GET", "/admin/payments"), 1);
     }
 

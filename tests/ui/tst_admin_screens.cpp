@@ -1,5 +1,5 @@
-#include "UiHarness.h"
 #include "AsyncTest.h"
+#include "UiHarness.h"
 
 #include "app/Router.h"
 #include "core/session/SessionController.h"
@@ -127,7 +127,9 @@ private slots:
         QVERIFY(waitVisible("accountCard"));
         QCOMPARE(ui->textOf("pageTitle"), "Клиент #42");
         QCOMPARE(all("deviceEntry").size(), 3);
-        QVERIFY(all("paymentEntry").size() >= 4);
+        // The payments and the notes follow the devices further down the list.
+        QMetaObject::invokeMethod(ui->find("clientContent"), "positionViewAtEnd");
+        QTRY_VERIFY(all("paymentEntry").size() >= 4);
         QVERIFY(ui->find("notesSection"));
         QVERIFY(ui->find("deactivateButton")->isEnabled());
 
@@ -160,6 +162,34 @@ private slots:
         QVERIFY(waitVisible("deactivateButton"));
         QVERIFY(!ui->find("deactivateButton")->isEnabled());
         QVERIFY(ui->find("grantDaysButton")->isEnabled());
+    }
+
+    // A client with hundreds of devices and payments: the details page makes rows only for what is in
+    // view.
+    void longDetailsMakeOnlyVisibleRows() {
+        Json devices = Json::array(), payments = Json::array();
+        for (int i = 1; i <= 400; ++i) {
+            devices.push_back(
+                Json{{"id", i}, {"device_name", "Телефон " + std::to_string(i)}, {"is_active", true}});
+            payments.push_back(Json{{"id", i}, {"amount", 299}, {"months", 1}, {"status", "succeeded"}});
+        }
+        ui->service().failNext(
+            "/admin/clients/5002", 1, 200,
+            Json{{"client", {{"id", 5002}}}, {"devices", devices}, {"payments", payments}});
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
+        ui->router()->push("/admin/clients/5002");
+        QVERIFY(ui->waitForPath("/admin/clients/5002"));
+        QVERIFY(waitVisible("deviceEntry"));
+        QCOMPARE(ui->find("clientContent")->property("count").toInt(), 800);
+        QVERIFY2(all("deviceEntry").size() < 40, qPrintable(QString::number(all("deviceEntry").size())));
+        QVERIFY(all("paymentEntry").isEmpty());
+        QMetaObject::invokeMethod(ui->find("clientContent"), "positionViewAtEnd");
+        QTRY_VERIFY(!all("paymentEntry").isEmpty());
+        QVERIFY2(all("paymentEntry").size() < 40, qPrintable(QString::number(all("paymentEntry").size())));
+        // The list keeps its current row (the first) made; the other devices are gone.
+        QTRY_VERIFY(all("deviceEntry").size() <= 1);
+        ui->key(Qt::Key_Escape);
     }
 
     // Twenty thousand clients (a tenth of that in the sanitizer build, whose every allocation is

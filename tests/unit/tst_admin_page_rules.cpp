@@ -3,11 +3,40 @@
 #include "core/models/AdminDeviceRow.h"
 #include "features/admin/presentation/AdminClientDetailsState.h"
 #include "features/admin/presentation/AdminClientListModel.h"
+#include "features/admin/presentation/AdminPaymentMonthModel.h"
 #include "features/admin/presentation/AdminScreenState.h"
+#include "features/admin/presentation/AdminTrafficClientModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+#include <random>
+
 using namespace zorvan;
+
+namespace {
+
+// Traffic cards for the ids; 0 stands for a card whose "client_id" is not a number. `online` marks
+// who is online now.
+QList<AdminTrafficClient> trafficRows(const QList<int>& ids, const QList<int>& online = {}) {
+    QList<AdminTrafficClient> rows;
+    for (const int id : ids) {
+        Json client{{"full_name", "Клиент " + std::to_string(id)}, {"online_now", online.contains(id)}};
+        client["client_id"] = id == 0 ? Json("x") : Json(id);
+        rows.append(AdminTrafficClient::fromJson(client));
+    }
+    return rows;
+}
+
+QList<int> idsOf(const AdminTrafficClientModel& model) {
+    QList<int> ids;
+    for (const AdminTrafficClient& row : model.rows())
+        ids.append(row.clientId ? int(*row.clientId) : 0);
+    return ids;
+}
+
+} // namespace
 
 // The admin pages' text and layout rules.
 class TestAdminPageRules : public QObject {
@@ -146,6 +175,171 @@ private slots:
         QCOMPARE(e.subtitle, "—");
         QCOMPARE(e.badgeLabel, badge);
         QCOMPARE(e.badgePositive, positive);
+    }
+
+    // "client_id" is read as the record readers read integers: cut toward zero and clamped, never cast
+    // out of range; anything but a number gives no id (the card's buttons then do nothing).
+    void trafficClientId_data() {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<std::optional<qint64>>("read");
+        QTest::addColumn<QString>("title");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("integer") << QByteArray("42") << std::optional<qint64>(42) << "Клиент #42";
+        QTest::newRow("fraction") << QByteArray("42.9") << std::optional<qint64>(42) << "Клиент #42.9";
+        QTest::newRow("negative fraction")
+            << QByteArray("-42.9") << std::optional<qint64>(-42) << "Клиент #-42.9";
+        QTest::newRow("1e300") << QByteArray("1e300") << std::optional<qint64>(max) << "Клиент #1e+300";
+        QTest::newRow("-1e300") << QByteArray("-1e300") << std::optional<qint64>(min) << "Клиент #-1e+300";
+        QTest::newRow("above the signed range")
+            << QByteArray("18446744073709551615") << std::optional<qint64>(max)
+            << "Клиент #18446744073709551615";
+        QTest::newRow("text") << QByteArray(R"("42")") << std::optional<qint64>() << "Клиент #42";
+        QTest::newRow("null") << QByteArray("null") << std::optional<qint64>() << "Клиент #—";
+    }
+    void trafficClientId() {
+        QFETCH(QByteArray, id);
+        QFETCH(std::optional<qint64>, read);
+        QFETCH(QString, title);
+        const AdminTrafficClient client =
+            AdminTrafficClient::fromJson(Json::parse(R"({"client_id": )" + id.toStdString() + "}"));
+        QCOMPARE(client.clientId, read);
+        QCOMPARE(client.title, title);
+    }
+
+    // A new answer moves, inserts and removes rows instead of resetting the list: the row of every
+    // client still there follows it (a view keeps its delegate), and a client given twice or without a
+    // number for its id is matched once or never.
+    void trafficRowsFollowTheirClients_data() {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("the same") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("one new at the top") << QList<int>{1, 2, 3} << QList<int>{9, 1, 2, 3};
+        QTest::newRow("one gone from the middle") << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 4};
+        QTest::newRow("one moved up") << QList<int>{1, 2, 3, 4, 5} << QList<int>{4, 1, 2, 3, 5};
+        QTest::newRow("one moved down") << QList<int>{1, 2, 3, 4, 5} << QList<int>{2, 3, 4, 1, 5};
+        QTest::newRow("ends swapped") << QList<int>{1, 2, 3, 4, 5} << QList<int>{5, 2, 3, 4, 1};
+        QTest::newRow("all at once") << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{7, 6, 2, 1, 8, 4};
+        QTest::newRow("id given twice") << QList<int>{1, 2, 2, 3} << QList<int>{2, 1, 3, 2};
+        QTest::newRow("without ids") << QList<int>{1, 0, 2} << QList<int>{0, 2, 1};
+        QTest::newRow("all gone") << QList<int>{1, 2} << QList<int>{3, 4};
+        QTest::newRow("reversed") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
+        // A refresh of a busy service: a few hundred clients reordered, some gone, some new.
+        QList<int> before, after;
+        for (int id = 1; id <= 300; ++id)
+            before.append(id);
+        std::mt19937 random(7);
+        for (const int id : before)
+            if (random() % 10 != 0)
+                after.append(id);
+        for (int id = 301; id <= 330; ++id)
+            after.insert(qsizetype(random() % (after.size() + 1)), id);
+        for (int i = 0; i < 120; ++i)
+            after.move(qsizetype(random() % after.size()), qsizetype(random() % after.size()));
+        QTest::newRow("shuffled") << before << after;
+    }
+    void trafficRowsFollowTheirClients() {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        AdminTrafficClientModel model;
+        model.setRows(trafficRows(before));
+        QList<QPersistentModelIndex> rows;
+        for (int row = 0; row < model.count(); ++row)
+            rows.append(QPersistentModelIndex(model.index(row)));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.setRows(trafficRows(after, {2}));
+        QCOMPARE(idsOf(model), after);
+        QCOMPARE(resets.size(), 0);
+        QList<int> matched;
+        for (int row = 0; row < before.size(); ++row) {
+            const int id = before[row];
+            const bool stays = id != 0 && after.contains(id) && !matched.contains(id);
+            QCOMPARE(rows[row].isValid(), stays);
+            if (!stays)
+                continue;
+            matched.append(id);
+            QCOMPARE(rows[row].row(), int(after.indexOf(id)));
+        }
+        // Client 2 came online: its row says so, through a change of the row.
+        const qsizetype two = after.indexOf(2);
+        if (two >= 0 && before.contains(2)) {
+            QVERIFY(model.index(int(two))
+                        .data(AdminTrafficClientModel::OnlineLineRole)
+                        .toString()
+                        .startsWith("Сейчас онлайн"));
+            QVERIFY(std::ranges::any_of(changed, [&](const QList<QVariant>& args) {
+                return args[0].toModelIndex().row() <= two && two <= args[1].toModelIndex().row();
+            }));
+        }
+    }
+
+    // When most clients of a long list are new, the rows are made again: keeping the few others is
+    // not worth the changes.
+    void trafficRowsOfANewListAreMadeAgain() {
+        QList<int> ids, later;
+        for (int id = 1; id <= 400; ++id) {
+            ids.append(id);
+            later.append(id + 300);
+        }
+        AdminTrafficClientModel model;
+        model.setRows(trafficRows(ids));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setRows(trafficRows(later));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(idsOf(model), later);
+    }
+
+    // Months are rows, and an open month's payments (or its progress row) are rows under it; opening
+    // and closing a month inserts and removes only its own rows.
+    void paymentRows() {
+        auto payment = [](int client) {
+            return AdminMonthPayment::fromJson(Json{{"amount", 299}, {"months", 1}, {"client_id", client}});
+        };
+        const QList<AdminMonthPayment> march{payment(1), payment(2), payment(3)};
+        auto months = [&](bool open, bool loaded) {
+            return QList<AdminPaymentMonthModel::Month>{
+                {"2026-03", "3 платеж(ей) · 897 ₽", open, loaded,
+                 loaded ? march : QList<AdminMonthPayment>()},
+                {"2026-02", "0 платеж(ей) · 0 ₽", false, false, {}}};
+        };
+        auto kinds = [](const AdminPaymentMonthModel& model) {
+            QList<int> kinds;
+            for (int row = 0; row < model.count(); ++row)
+                kinds.append(model.index(row).data(AdminPaymentMonthModel::KindRole).toInt());
+            return kinds;
+        };
+        constexpr int M = int(AdminPaymentMonthModel::RowKind::Month);
+        constexpr int P = int(AdminPaymentMonthModel::RowKind::Payment);
+        constexpr int W = int(AdminPaymentMonthModel::RowKind::Progress);
+
+        AdminPaymentMonthModel model;
+        model.setMonths(months(false, false));
+        QCOMPARE(kinds(model), (QList<int>{M, M}));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        const QPersistentModelIndex february(model.index(1));
+
+        model.setMonths(months(true, false));
+        QCOMPARE(kinds(model), (QList<int>{M, W, M}));
+        model.setMonths(months(true, true));
+        QCOMPARE(kinds(model), (QList<int>{M, P, P, P, M}));
+        QCOMPARE(model.index(2).data(AdminPaymentMonthModel::SubtitleRole).toString(), "Клиент #2 · —");
+        QCOMPARE(model.index(3).data(AdminPaymentMonthModel::TitleRole).toString(), "299 ₽ · 1 мес.");
+        QVERIFY(model.index(3).data(AdminPaymentMonthModel::LastInMonthRole).toBool());
+        QVERIFY(!model.index(2).data(AdminPaymentMonthModel::LastInMonthRole).toBool());
+        QCOMPARE(model.index(4).data(AdminPaymentMonthModel::MonthIndexRole).toInt(), 1);
+        QCOMPARE(february.row(), 4);
+
+        model.setMonths(months(false, true));
+        QCOMPARE(kinds(model), (QList<int>{M, M}));
+        QVERIFY(model.index(0).data(AdminPaymentMonthModel::LastInMonthRole).toBool());
+        QCOMPARE(february.row(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(removed.size(), 2);
     }
 };
 

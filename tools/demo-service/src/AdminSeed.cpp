@@ -2,6 +2,7 @@
 
 #include "DemoStore.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -266,7 +267,8 @@ void AdminSeed::generateClients(DemoStore& store, qint64 firstId, int count, con
                           .arg(a.createdVia, rng() % 2 ? QStringLiteral("friend_%1").arg(rng() % 900)
                                                        : QStringLiteral("ads_vk"));
 
-        // Traffic of clients with access now; some are online.
+        // Traffic of clients with access now; some are online, some over their device limit. Clients
+        // whose access has ended were last seen while they had it.
         if (s.isActiveAt(now)) {
             a.traffic.bytes = qint64(rng() % 60000) * 1024 * 1024;
             a.traffic.onlineNow = rng() % 4 == 0;
@@ -274,6 +276,13 @@ void AdminSeed::generateClients(DemoStore& store, qint64 firstId, int count, con
             a.traffic.lastOnlineAt = a.traffic.onlineNow ? now.addSecs(-int(rng() % 300))
                                                          : now.addSecs(-int(600 + rng() % 400000));
             addHistory(a.traffic, now, s.maxDevices, rng);
+        } else if (kind != Kind::Never) {
+            // A generator of its own: the draws of the rest of the client stay as they were.
+            std::mt19937 past(std::uint32_t(id * 104729));
+            a.traffic.bytes = qint64(1 + past() % 20000) * 1024 * 1024;
+            const QDateTime ended = std::min(s.paidUntil.isValid() ? s.paidUntil : now, now);
+            a.traffic.lastOnlineAt = ended.addSecs(-int(600 + past() % 400000));
+            addHistory(a.traffic, a.traffic.lastOnlineAt, s.maxDevices, past);
         }
 
         // Every few clients wrote to support; every status occurs.

@@ -16,7 +16,8 @@ const QString kCancel = QStringLiteral("cancel");
 } // namespace
 
 AdminClientDetailsState::AdminClientDetailsState(QObject* parent)
-    : QObject(parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)) {}
+    : QObject(parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)),
+      m_entries(new AdminClientEntriesModel(m_devices, m_payments, this)) {}
 
 AdminClientDetailsState::~AdminClientDetailsState() = default;
 
@@ -95,7 +96,8 @@ QString AdminClientDetailsState::notesText() const {
 AdminEntryListModel::Entry AdminClientDetailsState::deviceEntry(const AdminDeviceRow& device) {
     AdminEntryListModel::Entry e;
     e.icon = QStringLiteral("devices");
-    e.title = AppFormatters::fallback(device.deviceName, QStringLiteral("Устройство #") + QString::number(device.id));
+    e.title = AppFormatters::fallback(device.deviceName,
+                                      QStringLiteral("Устройство #") + QString::number(device.id));
     QStringList parts;
     if (const QString platform = AppFormatters::trimmed(device.platform); !platform.isEmpty())
         parts << platform;
@@ -116,7 +118,8 @@ AdminEntryListModel::Entry AdminClientDetailsState::paymentEntry(const AdminClie
     AdminEntryListModel::Entry e;
     e.icon = QStringLiteral("payments");
     e.title = payment.amount + QStringLiteral(" ₽ · ") +
-              (payment.months ? QString::number(*payment.months) : QStringLiteral("—")) + QStringLiteral(" мес.");
+              (payment.months ? QString::number(*payment.months) : QStringLiteral("—")) +
+              QStringLiteral(" мес.");
     e.subtitle = AppFormatters::dateTime(payment.createdAt);
     e.badgeLabel = payment.status.value_or(QStringLiteral("—"));
     e.badgePositive = payment.status == QLatin1String("succeeded");
@@ -206,8 +209,8 @@ QCoro::Task<> AdminClientDetailsState::_runAction(std::function<QCoro::Task<>()>
 }
 
 QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString title, QString label,
-                                                                          QString confirm,
-                                                                          std::optional<qint64> initial) {
+                                                                       QString confirm,
+                                                                       std::optional<qint64> initial) {
     if (!m_platform || !m_platform->dialogs())
         co_return std::nullopt;
     DialogRequest request;
@@ -228,9 +231,9 @@ QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString t
 
 QCoro::Task<> AdminClientDetailsState::_grantDays() {
     QPointer<AdminClientDetailsState> self(this);
-    const std::optional<qint64> days = co_await _askNumber(
-        QStringLiteral("Выдать дни доступа"), QStringLiteral("Количество дней (1–3650)"), QStringLiteral("Выдать"),
-        std::nullopt);
+    const std::optional<qint64> days =
+        co_await _askNumber(QStringLiteral("Выдать дни доступа"), QStringLiteral("Количество дней (1–3650)"),
+                            QStringLiteral("Выдать"), std::nullopt);
     if (!self || !days)
         co_return;
     if (*days < 1 || *days > 3650) {
@@ -251,9 +254,9 @@ QCoro::Task<> AdminClientDetailsState::_grantDays() {
 QCoro::Task<> AdminClientDetailsState::_setMaxDevices() {
     QPointer<AdminClientDetailsState> self(this);
     const std::optional<qint64> current = m_details ? m_details->subscription.maxDevices : std::nullopt;
-    const std::optional<qint64> limit = co_await _askNumber(
-        QStringLiteral("Лимит устройств"), QStringLiteral("Максимум устройств (1–50)"), QStringLiteral("Сохранить"),
-        current);
+    const std::optional<qint64> limit =
+        co_await _askNumber(QStringLiteral("Лимит устройств"), QStringLiteral("Максимум устройств (1–50)"),
+                            QStringLiteral("Сохранить"), current);
     if (!self || !limit)
         co_return;
     if (*limit < 1 || *limit > 50) {

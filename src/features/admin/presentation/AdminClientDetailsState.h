@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdminClientEntriesModel.h"
 #include "AdminEntryListModel.h"
 #include "core/models/AdminClientDetails.h"
 #include "shared/widgets/PlatformServices.h"
@@ -53,6 +54,7 @@ class AdminClientDetailsState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool deactivateEnabled READ deactivateEnabled NOTIFY changed)
     Q_PROPERTY(zorvan::AdminEntryListModel* devices READ devices CONSTANT)
     Q_PROPERTY(zorvan::AdminEntryListModel* payments READ payments CONSTANT)
+    Q_PROPERTY(zorvan::AdminClientEntriesModel* entries READ entries CONSTANT)
     Q_PROPERTY(bool showNotes READ showNotes NOTIFY changed)
     Q_PROPERTY(QString notesText READ notesText NOTIFY changed)
 public:
@@ -94,6 +96,8 @@ public:
     bool deactivateEnabled() const { return !m_busy && isActive(); }
     AdminEntryListModel* devices() const { return m_devices; }
     AdminEntryListModel* payments() const { return m_payments; }
+    // The devices, then the payments, as the rows of one list.
+    AdminClientEntriesModel* entries() const { return m_entries; }
     bool showNotes() const { return !notesText().isEmpty(); }
     QString notesText() const;
 
@@ -135,6 +139,7 @@ private:
     std::optional<AdminClientDetails> m_details;
     AdminEntryListModel* m_devices;
     AdminEntryListModel* m_payments;
+    AdminClientEntriesModel* m_entries;
     bool m_loading = true;
     bool m_busy = false;
     QString m_errorText;

@@ -1,66 +1,126 @@
 #include "AdminPaymentMonthModel.h"
 
-#include <QVariantMap>
+#include "AdminPaymentsScreenState.h"
+
+#include <algorithm>
 
 namespace zorvan {
 
 int AdminPaymentMonthModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_months.size());
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int AdminPaymentMonthModel::_bodyRows(const Month& month) {
+    if (!month.expanded)
+        return 0;
+    return month.loaded ? int(month.payments.size()) : 1;
+}
+
+bool AdminPaymentMonthModel::_sameBody(const Month& a, const Month& b) {
+    if (_bodyRows(a) == 0 && _bodyRows(b) == 0)
+        return true;
+    if (a.expanded != b.expanded || a.loaded != b.loaded || a.payments.size() != b.payments.size())
+        return false;
+    return a.payments.constData() == b.payments.constData() || a.payments == b.payments;
+}
+
+void AdminPaymentMonthModel::_reindex() {
+    m_firstRows.resize(size_t(m_months.size()));
+    int row = 0;
+    for (qsizetype i = 0; i < m_months.size(); ++i) {
+        m_firstRows[size_t(i)] = row;
+        row += 1 + _bodyRows(m_months[i]);
+    }
+    m_rowCount = row;
+}
+
+int AdminPaymentMonthModel::monthRow(int monthIndex) const {
+    return monthIndex >= 0 && size_t(monthIndex) < m_firstRows.size() ? m_firstRows[size_t(monthIndex)] : -1;
 }
 
 QVariant AdminPaymentMonthModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_months.size())
+    if (!index.isValid() || index.row() >= m_rowCount)
         return {};
-    const Month& m = m_months.at(index.row());
+    const auto after = std::upper_bound(m_firstRows.begin(), m_firstRows.end(), index.row());
+    const int m = int(after - m_firstRows.begin()) - 1;
+    const Month& month = m_months.at(m);
+    const int inMonth = index.row() - m_firstRows[size_t(m)];
+    const RowKind kind = inMonth == 0 ? RowKind::Month : month.loaded ? RowKind::Payment : RowKind::Progress;
     switch (role) {
+    case KindRole:
+        return int(kind);
     case TitleRole:
-        return m.key;
-    case SubtitleRole:
-        return m.subtitle;
-    case ExpandedRole:
-        return m.expanded;
-    case LoadedRole:
-        return m.loaded;
-    case PaymentsRole: {
-        QVariantList list;
-        for (const Payment& p : m.payments)
-            list.append(
-                QVariantMap{{QStringLiteral("title"), p.title}, {QStringLiteral("subtitle"), p.subtitle}});
-        return list;
+    case SubtitleRole: {
+        if (kind == RowKind::Month)
+            return role == TitleRole ? month.key : month.subtitle;
+        if (kind == RowKind::Progress)
+            return QString();
+        const Payment p = AdminPaymentsScreenState::paymentEntry(month.payments.at(inMonth - 1));
+        return role == TitleRole ? p.title : p.subtitle;
     }
+    case ExpandedRole:
+        return month.expanded;
+    case MonthIndexRole:
+        return m;
+    case LastInMonthRole:
+        return inMonth == _bodyRows(month);
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> AdminPaymentMonthModel::roleNames() const {
-    return {{TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {ExpandedRole, "expanded"},
-            {LoadedRole, "loaded"},
-            {PaymentsRole, "payments"}};
+    return {{KindRole, "kind"},         {TitleRole, "title"},           {SubtitleRole, "subtitle"},
+            {ExpandedRole, "expanded"}, {MonthIndexRole, "monthIndex"}, {LastInMonthRole, "lastInMonth"}};
+}
+
+void AdminPaymentMonthModel::_updateMonth(int i, Month month) {
+    Month& old = m_months[i];
+    const bool headerChanges = old.subtitle != month.subtitle || old.expanded != month.expanded;
+    bool placed = false;
+    if (!_sameBody(old, month)) {
+        const int header = m_firstRows[size_t(i)];
+        if (const int rows = _bodyRows(old); rows > 0) {
+            beginRemoveRows({}, header + 1, header + rows);
+            old.expanded = false;
+            _reindex();
+            endRemoveRows();
+        }
+        if (const int rows = _bodyRows(month); rows > 0) {
+            beginInsertRows({}, header + 1, header + rows);
+            m_months[i] = std::move(month);
+            _reindex();
+            endInsertRows();
+            placed = true;
+        }
+    }
+    if (!placed) {
+        m_months[i] = std::move(month);
+        _reindex();
+    }
+    if (headerChanges) {
+        const QModelIndex header = index(m_firstRows[size_t(i)]);
+        emit dataChanged(header, header);
+    }
 }
 
 void AdminPaymentMonthModel::setMonths(QList<Month> months) {
-    if (months == m_months)
-        return;
+    const int before = m_rowCount;
     bool sameKeys = months.size() == m_months.size();
     for (qsizetype i = 0; sameKeys && i < months.size(); ++i)
         sameKeys = months[i].key == m_months[i].key;
     if (sameKeys) {
         for (qsizetype i = 0; i < months.size(); ++i) {
-            if (months[i] == m_months[i])
-                continue;
-            m_months[i] = months[i];
-            emit dataChanged(index(int(i)), index(int(i)));
+            if (!(months[i] == m_months[i]))
+                _updateMonth(int(i), std::move(months[i]));
         }
-        return;
+    } else {
+        beginResetModel();
+        m_months = std::move(months);
+        _reindex();
+        endResetModel();
     }
-    const bool countChanges = months.size() != m_months.size();
-    beginResetModel();
-    m_months = std::move(months);
-    endResetModel();
-    if (countChanges)
+    if (m_rowCount != before)
         emit countChanged();
 }
 

@@ -1,25 +1,36 @@
 #pragma once
 
+#include "core/models/AdminMonthPayment.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace zorvan {
 
-// The months of the payments page: each an expandable entry that, once its payments are in, lists them.
+// The rows of the payments page: each month is a row, and an open month's payments (or, while they
+// are on the way, a progress row) are rows under it. Opening or closing a month inserts or removes
+// only its rows, and a payment's texts are made when its row is shown, so a month of thousands costs
+// no more to open than a small one.
 class AdminPaymentMonthModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
+    enum class RowKind { Month, Payment, Progress };
+    Q_ENUM(RowKind)
+
     enum Role {
-        TitleRole = Qt::UserRole + 1, // [title] the month key as received
-        SubtitleRole,                 // [subtitle] "3 платеж(ей) · 897 ₽"
-        ExpandedRole,                 // [expanded]
-        LoadedRole,                   // [loaded] its payments are in (else a progress circle when open)
-        PaymentsRole,                 // [payments] list of {title, subtitle}
+        KindRole = Qt::UserRole + 1, // [kind] RowKind
+        TitleRole,                   // [title] the month key as received; a payment's amount line
+        SubtitleRole,    // [subtitle] "3 платеж(ей) · 897 ₽"; a payment's client and time
+        ExpandedRole,    // [expanded] the month of the row is open
+        MonthIndexRole,  // [monthIndex] which month the row belongs to
+        LastInMonthRole, // [lastInMonth] the last row of its month's card
     };
     Q_ENUM(Role)
 
@@ -33,7 +44,7 @@ public:
         QString subtitle;
         bool expanded = false;
         bool loaded = false;
-        QList<Payment> payments;
+        QList<AdminMonthPayment> payments; // shared with the page's cache, not copied
         bool operator==(const Month&) const = default;
     };
 
@@ -43,16 +54,25 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_months.size()); }
+    int count() const { return m_rowCount; }
     const QList<Month>& months() const { return m_months; }
-    // Same number of months: rows change in place (an open entry keeps its place and focus).
+    // The same months as before: only the rows of the months that changed are touched.
     void setMonths(QList<Month> months);
+    // The row of the month at `monthIndex`.
+    int monthRow(int monthIndex) const;
 
 signals:
     void countChanged();
 
 private:
+    static int _bodyRows(const Month& month);
+    static bool _sameBody(const Month& a, const Month& b);
+    void _reindex();
+    void _updateMonth(int i, Month month);
+
     QList<Month> m_months;
+    std::vector<int> m_firstRows; // the row of each month
+    int m_rowCount = 0;
 };
 
 } // namespace zorvan

@@ -42,10 +42,9 @@ void AdminPaymentsScreenState::_rebuild() {
         view.expanded = m_expanded.contains(m.month);
         const auto cached = m_cache.constFind(m.month);
         view.loaded = cached != m_cache.cend();
-        if (view.loaded) {
-            for (const AdminMonthPayment& p : cached->payments)
-                view.payments.append(paymentEntry(p));
-        }
+        // Shared with the cache: nothing is copied or formatted here, the rows make their texts.
+        if (view.loaded)
+            view.payments = cached->payments;
         months.append(std::move(view));
     }
     m_monthModel->setMonths(std::move(months));
@@ -82,10 +81,10 @@ QCoro::Task<> AdminPaymentsScreenState::_refresh() {
     }
 }
 
-void AdminPaymentsScreenState::toggleMonth(int row) {
-    if (row < 0 || row >= m_months.size())
+void AdminPaymentsScreenState::toggleMonth(int index) {
+    if (index < 0 || index >= m_months.size())
         return;
-    const QString key = m_months.at(row).month;
+    const QString key = m_months.at(index).month;
     if (m_expanded.remove(key)) {
         _rebuild();
         return;

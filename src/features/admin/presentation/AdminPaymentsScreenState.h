@@ -42,8 +42,8 @@ public:
     // Pull-down: empties the month cache, loads the months, then the payments of the months still open.
     Q_INVOKABLE void refresh() { _refresh(); }
     QCoro::Task<> _refresh();
-    // Opens or closes the entry of `row`; opening loads its payments unless the cache holds them.
-    Q_INVOKABLE void toggleMonth(int row);
+    // Opens or closes the month at `index`; opening loads its payments unless the cache holds them.
+    Q_INVOKABLE void toggleMonth(int index);
     QCoro::Task<> _loadMonth(QString month);
 
 private:

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "core/json/Json.h"
+#include "core/models/AdminTrafficClient.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 namespace zorvan {
 
-// The client cards of the traffic page, made from the untyped client objects of the traffic answer.
-// A key that is missing or of an unexpected type shows "—" (or 0.00 ГБ) and never fails.
+// The client cards of the traffic page, in the order of the answer. A new answer changes the rows in
+// place: a client still present keeps its row (moved where the answer now has it, its texts updated),
+// so the list keeps its delegates and its scroll position. Texts are made when a row is shown.
 class AdminTrafficClientModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -24,17 +23,9 @@ public:
         ActivityLineRole,             // [activityLine] "Последняя активность: …"
         IpLineRole,                   // [ipLine] "IP: 2 · Лимит устройств: 3"
         HasClientIdRole,              // [hasClientId] "client_id" is a number: history and opening work
+        RowNameRole,                  // [rowName] the client the row's buttons act on, for screen readers
     };
     Q_ENUM(Role)
-
-    struct Card {
-        QString title;
-        QString onlineLine;
-        QString activityLine;
-        QString ipLine;
-        std::optional<qint64> clientId;
-        bool operator==(const Card&) const = default;
-    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -42,17 +33,19 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_cards.size()); }
-    const QList<Card>& cards() const { return m_cards; }
-    void setCards(QList<Card> cards);
-
-    static Card card(const Json& client);
+    int count() const { return int(m_rows.size()); }
+    const QList<AdminTrafficClient>& rows() const { return m_rows; }
+    void setRows(QList<AdminTrafficClient> rows);
 
 signals:
     void countChanged();
 
 private:
-    QList<Card> m_cards;
+    // Moves and inserts rows so that they follow `next`; false when too much changed for that to be
+    // worth it (the caller resets instead).
+    bool _update(const QList<AdminTrafficClient>& next);
+
+    QList<AdminTrafficClient> m_rows;
 };
 
 } // namespace zorvan

@@ -2,17 +2,23 @@
 
 #include "core/api/AdminApi.h"
 #include "core/api/ErrorMessages.h"
+#include "core/json/JsonReader.h"
 #include "core/platform/DialogHost.h"
 #include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
-
-#include <cmath>
 
 namespace zorvan {
 
 namespace {
 bool isTrue(const Json* value) {
     return value && value->is_boolean() && value->get<bool>();
+}
+const Json* member(const Json& object, const char* key) {
+    return AdminTrafficClient::member(object, key);
+}
+// The text form of the value under `key`, or "—".
+QString valueText(const Json& object, const char* key) {
+    return AdminTrafficClient::textForm(member(object, key)).value_or(QStringLiteral("—"));
 }
 } // namespace
 
@@ -28,68 +34,43 @@ void AdminTrafficScreenState::setNavigator(Navigator* navigator) {
     emit dependenciesChanged();
 }
 
-const Json* AdminTrafficScreenState::_member(const Json& object, const char* key) {
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
-std::optional<QString> AdminTrafficScreenState::_textForm(const Json* value) {
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (value->is_string())
-        return toQString(value->get_ref<const std::string&>());
-    return toQString(value->dump());
-}
-
-QString AdminTrafficScreenState::_valueText(const Json& object, const char* key) {
-    return _textForm(_member(object, key)).value_or(QStringLiteral("—"));
-}
-
 QString AdminTrafficScreenState::_bytes(const Json* value) {
-    double bytes = value && value->is_number() ? value->get<double>() : 0.0;
-    if (!std::isfinite(bytes))
-        bytes = 0;
-    return QString::number(bytes / 1073741824.0, 'f', 2) + QStringLiteral(" ГБ");
+    return AdminTrafficClient::bytesText(AdminTrafficClient::number(value));
 }
 
-QString AdminTrafficScreenState::summaryText() const {
-    if (!m_answer)
-        return {};
-    const Json* summary = _member(*m_answer, "summary");
-    const Json empty = Json::object();
-    const Json& s = summary ? *summary : empty;
-    return QStringLiteral("Сейчас онлайн: ") + _valueText(s, "online_now") +
-           QStringLiteral(" · Общий трафик: ") + _bytes(_member(s, "traffic_bytes"));
-}
-
-QString AdminTrafficScreenState::generatedText() const {
-    if (!m_answer)
-        return {};
-    const Json* at = _member(*m_answer, "generated_at");
-    return QStringLiteral("Данные на ") +
-           AppFormatters::dateTime(at && at->is_string() ? _textForm(at) : std::nullopt);
-}
-
-QStringList AdminTrafficScreenState::errorLines() const {
-    QStringList lines;
-    const Json* errors = m_answer ? _member(*m_answer, "errors") : nullptr;
-    if (errors && errors->is_array()) {
+void AdminTrafficScreenState::_show(const Json& answer) {
+    using C = AdminTrafficClient;
+    const Json* summary = C::member(answer, "summary");
+    const Json& s = summary ? *summary : JsonReader::emptyObject();
+    m_summaryText = QStringLiteral("Сейчас онлайн: ") + valueText(s, "online_now") +
+                    QStringLiteral(" · Общий трафик: ") + _bytes(C::member(s, "traffic_bytes"));
+    const Json* at = C::member(answer, "generated_at");
+    m_generatedText = QStringLiteral("Данные на ") +
+                      AppFormatters::dateTime(at && at->is_string() ? C::textForm(at) : std::nullopt);
+    m_errorLines.clear();
+    if (const Json* errors = C::member(answer, "errors"); errors && errors->is_array()) {
         for (const Json& item : *errors)
-            lines << _textForm(&item).value_or(QStringLiteral("null"));
+            m_errorLines << C::textForm(&item).value_or(QStringLiteral("null"));
     }
-    return lines;
+    QList<AdminTrafficClient> cards;
+    if (const Json* clients = C::member(answer, "clients"); clients && clients->is_array()) {
+        cards.reserve(qsizetype(clients->size()));
+        for (const Json& client : *clients)
+            cards.append(C::fromJson(client));
+    }
+    m_hasAnswer = true;
+    m_clients->setRows(std::move(cards));
 }
 
 QString AdminTrafficScreenState::_historyLine(const Json& item) {
-    const Json* at = _member(item, "observed_at");
-    QString line = AppFormatters::dateTime(at && at->is_string() ? _textForm(at) : std::nullopt) +
-                   QStringLiteral(" · ") +
-                   (isTrue(_member(item, "online")) ? QStringLiteral("онлайн") : QStringLiteral("офлайн")) +
-                   QStringLiteral("\nIP: ") + _valueText(item, "ip_count") + QStringLiteral(", лимит: ") +
-                   _valueText(item, "max_devices");
-    if (isTrue(_member(item, "exceeded")))
+    const Json* at = member(item, "observed_at");
+    QString line =
+        AppFormatters::dateTime(at && at->is_string() ? AdminTrafficClient::textForm(at) : std::nullopt) +
+        QStringLiteral(" · ") +
+        (isTrue(member(item, "online")) ? QStringLiteral("онлайн") : QStringLiteral("офлайн")) +
+        QStringLiteral("\nIP: ") + valueText(item, "ip_count") + QStringLiteral(", лимит: ") +
+        valueText(item, "max_devices");
+    if (isTrue(member(item, "exceeded")))
         line += QStringLiteral(" — превышение");
     return line;
 }
@@ -112,16 +93,10 @@ QCoro::Task<> AdminTrafficScreenState::_load() {
     const QString fallback = QStringLiteral("Не удалось получить трафик");
     std::exception_ptr failure;
     try {
-        Json answer = co_await _requireApi().traffic();
+        const Json answer = co_await _requireApi().traffic();
         if (!self)
             co_return;
-        QList<AdminTrafficClientModel::Card> cards;
-        if (const Json* clients = _member(answer, "clients"); clients && clients->is_array()) {
-            for (const Json& client : *clients)
-                cards.append(AdminTrafficClientModel::card(client));
-        }
-        m_answer = std::move(answer);
-        m_clients->setCards(std::move(cards));
+        _show(answer);
         m_errorText.clear();
     } catch (...) {
         failure = std::current_exception();
@@ -137,7 +112,7 @@ QCoro::Task<> AdminTrafficScreenState::_load() {
 std::optional<qint64> AdminTrafficScreenState::_clientIdAt(int row) const {
     if (row < 0 || row >= m_clients->count())
         return std::nullopt;
-    return m_clients->cards().at(row).clientId;
+    return m_clients->rows().at(row).clientId;
 }
 
 void AdminTrafficScreenState::showHistory(int row) {

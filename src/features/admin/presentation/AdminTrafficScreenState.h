@@ -35,24 +35,21 @@ public:
     Navigator* navigator() const { return m_navigator; }
     void setNavigator(Navigator* navigator);
 
-    bool hasAnswer() const { return m_answer.has_value(); }
-    QString summaryText() const;
-    QString generatedText() const;
-    QStringList errorLines() const;
+    bool hasAnswer() const { return m_hasAnswer; }
+    QString summaryText() const { return m_summaryText; }
+    QString generatedText() const { return m_generatedText; }
+    QStringList errorLines() const { return m_errorLines; }
     AdminTrafficClientModel* clients() const { return m_clients; }
 
     // Bytes in GiB with two decimals and " ГБ"; absent, null or not a number counts as 0.
     static QString _bytes(const Json* value);
-    // The value under `key` of an object; null for a missing key, a JSON null or a non-object.
-    static const Json* _member(const Json& object, const char* key);
-    // A value in its text form (a text unchanged, a number in decimal); nothing for absent or null.
-    static std::optional<QString> _textForm(const Json* value);
-    // _textForm of the value under `key`, or "—".
-    static QString _valueText(const Json& object, const char* key);
     // One history item of the dialog: time · онлайн/офлайн, then the IP line.
     static QString _historyLine(const Json& item);
     // The dialog text: the items, each followed by an empty line; "История пока пуста" for none.
     static QString _historyText(const QList<Json>& history);
+
+    // Takes a traffic answer: the page's lines and, in place, the client cards.
+    void _show(const Json& answer);
 
     QCoro::Task<> _load() override;
     // The history of the client of card `row` (a card without a numeric id does nothing).
@@ -66,7 +63,11 @@ private:
 
     QPointer<Navigator> m_navigator;
     AdminTrafficClientModel* m_clients;
-    std::optional<Json> m_answer;
+    // What the page shows of the answer; the answer itself is not kept.
+    bool m_hasAnswer = false;
+    QString m_summaryText;
+    QString m_generatedText;
+    QStringList m_errorLines;
 };
 
 } // namespace zorvan
