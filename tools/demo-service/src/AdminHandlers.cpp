@@ -458,7 +458,8 @@ HttpResponse AdminHandlers::broadcast(RequestContext& ctx) {
     }
     m_deps.store.recordAudit(
         *ctx.account, QStringLiteral("broadcast"), std::nullopt,
-        QStringLiteral("audience=%1, sent=%2, failed=%3").arg(audience).arg(total - failed).arg(failed),
+        QStringLiteral("audience=%1, sent=%2, failed=%3")
+            .arg(audience, QString::number(total - failed), QString::number(failed)),
         ctx.now);
     return HttpResponse::ok(Json{{"sent", total - failed}, {"failed", failed}, {"total", total}});
 }

@@ -30,6 +30,8 @@ public:
         ShowButtonRole,                   // [showButton] not for a revoked session
         ButtonLabelRole,                  // [buttonLabel]
         RevokingRole,                     // [revoking] its revocation runs now
+        ActionDescriptionRole,            // [actionDescription] which session the button acts on:
+                                          // name · "ID " short identifier
     };
     Q_ENUM(Role)
 
@@ -49,6 +51,7 @@ public:
         bool showButton = false;
         QString buttonLabel;
         bool revoking = false;
+        QString actionDescription;
         bool operator==(const Card&) const = default;
     };
 
