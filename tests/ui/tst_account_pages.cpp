@@ -260,7 +260,8 @@ private slots:
         };
         QVERIFY(!selected(0) && !selected(1));
         // The conversation loads under a named, busy progress bar.
-        rig->service().holdAnswers(QStringLiteral("/me/tickets/701"), "GET"); // the first of the seeded tickets
+        // 701: the first of the seeded tickets.
+        rig->service().holdAnswers(QStringLiteral("/me/tickets/701"), "GET");
         QVERIFY(ui->click(ui->findVisible(QStringLiteral("ticketCard")).constFirst()));
         QTRY_VERIFY(shown("detailsProgress"));
         QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(ui->find("detailsProgress"));

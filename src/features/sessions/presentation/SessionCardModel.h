@@ -30,8 +30,7 @@ public:
         ShowButtonRole,                   // [showButton] not for a revoked session
         ButtonLabelRole,                  // [buttonLabel]
         RevokingRole,                     // [revoking] its revocation runs now
-        ActionDescriptionRole,            // [actionDescription] which session the button acts on:
-                                          // name · "ID " short identifier
+        ActionDescriptionRole,            // [actionDescription] name · "ID " + short id
     };
     Q_ENUM(Role)
 
