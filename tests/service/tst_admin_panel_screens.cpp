@@ -652,15 +652,16 @@ private slots:
         QTest::addColumn<QString>("kept");
         const QString full = QString(3999, QLatin1Char('x')) + QLatin1Char('.');
         const QString emoji = QStringLiteral("\U0001F600");
-        QTest::newRow("a paste into an empty field") << QString() << QString(4001, QLatin1Char('x')) << QString();
+        QTest::newRow("a paste into an empty field")
+            << QString() << QString(4001, QLatin1Char('x')) << QString();
         QTest::newRow("typing in the middle of a full field")
             << full << full.left(10) + QStringLiteral("ab") + full.mid(10) << full;
         QTest::newRow("an emoji one short of the limit")
             << QString(3999, QLatin1Char('x')) << QString(3999, QLatin1Char('x')) + emoji
             << QString(3999, QLatin1Char('x'));
-        QTest::newRow("an emoji up to the limit") << QString(3998, QLatin1Char('x'))
-                                                  << QString(3998, QLatin1Char('x')) + emoji
-                                                  << QString(3998, QLatin1Char('x')) + emoji;
+        QTest::newRow("an emoji up to the limit")
+            << QString(3998, QLatin1Char('x')) << QString(3998, QLatin1Char('x')) + emoji
+            << QString(3998, QLatin1Char('x')) + emoji;
         QTest::newRow("deleting from a full field") << full << full.left(3999) << full.left(3999);
     }
     void broadcastFieldRefusesEditsPastTheLimit() {

@@ -32,7 +32,8 @@ bool acts(const Control& control) {
 // Roles of elements that only show something: pressing them would do nothing.
 bool showsOnly(QAccessible::Role role) {
     return role == QAccessible::ListItem || role == QAccessible::StaticText || role == QAccessible::Heading ||
-           role == QAccessible::Graphic || role == QAccessible::ProgressBar || role == QAccessible::AlertMessage;
+           role == QAccessible::Graphic || role == QAccessible::ProgressBar ||
+           role == QAccessible::AlertMessage;
 }
 
 // The visible accessible elements under `page`, as the tree of the window lists them.
@@ -96,14 +97,15 @@ private slots:
     void pages_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("prepare");
-        QTest::addColumn<QString>("ready");       // shown once the page has its content
+        QTest::addColumn<QString>("ready");        // shown once the page has its content
         QTest::addColumn<QStringList>("repeated"); // controls every row of a list repeats
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("distinct");
         const QStringList none;
         QTest::newRow("home") << "/home" << int(Nothing) << "heroCard" << none << 0 << true;
         QTest::newRow("access, technical data open")
-            << "/access" << int(OpenTechnicalData) << "additionalLink" << QStringList{"Копировать"} << 2 << true;
+            << "/access" << int(OpenTechnicalData) << "additionalLink" << QStringList{"Копировать"} << 2
+            << true;
         QTest::newRow("locations") << "/access" << int(PushLocations) << "serverCard_2"
                                    << QStringList{"Детали", "Копировать"} << 3 << true;
         QTest::newRow("connection log") << "/logs" << int(Nothing) << "logIntroCard" << none << 0 << true;
@@ -113,22 +115,30 @@ private slots:
                                         << QStringList{"Отключить устройство"} << 2 << true;
         QTest::newRow("profile") << "/profile" << int(Nothing) << "heroCard" << none << 0 << true;
         QTest::newRow("settings") << "/settings" << int(Nothing) << "heroCard" << none << 0 << true;
-        QTest::newRow("subscription") << "/subscription" << int(Nothing) << "subscriptionContent" << none << 0
-                                      << true;
-        QTest::newRow("split tunnel") << "/split-tunnel" << int(Nothing) << "splitTunnelText" << none << 0 << true;
-        QTest::newRow("user agreement") << "/legal/user-agreement" << int(Nothing) << "legalTitle" << none << 0
-                                        << true;
+        QTest::newRow("subscription")
+            << "/subscription" << int(Nothing) << "subscriptionContent" << none << 0 << true;
+        QTest::newRow("split tunnel")
+            << "/split-tunnel" << int(Nothing) << "splitTunnelText" << none << 0 << true;
+        QTest::newRow("user agreement")
+            << "/legal/user-agreement" << int(Nothing) << "legalTitle" << none << 0 << true;
         QTest::newRow("privacy") << "/legal/privacy" << int(Nothing) << "legalTitle" << none << 0 << true;
         QTest::newRow("refunds") << "/legal/refund" << int(Nothing) << "legalTitle" << none << 0 << true;
         QTest::newRow("admin") << "/admin" << int(Nothing) << "statsFigures" << none << 0 << true;
         // Named only: its rows are the traffic page's own.
-        QTest::newRow("admin traffic") << "/admin/traffic" << int(Nothing) << "clientCard" << none << 0 << false;
-        QTest::newRow("admin clients") << "/admin/clients" << int(Nothing) << "clientCard" << none << 0 << true;
-        QTest::newRow("admin client") << "/admin/clients/42" << int(Nothing) << "deviceEntry" << none << 0 << true;
-        QTest::newRow("admin tickets") << "/admin/tickets" << int(Nothing) << "filterAll" << none << 0 << true;
-        QTest::newRow("admin ticket") << "/admin/tickets/701" << int(Nothing) << "headerCard" << none << 0 << true;
-        QTest::newRow("admin broadcast") << "/admin/broadcast" << int(Nothing) << "sendButton" << none << 0 << true;
-        QTest::newRow("admin payments") << "/admin/payments" << int(Nothing) << "monthCard" << none << 0 << true;
+        QTest::newRow("admin traffic")
+            << "/admin/traffic" << int(Nothing) << "clientCard" << none << 0 << false;
+        QTest::newRow("admin clients")
+            << "/admin/clients" << int(Nothing) << "clientCard" << none << 0 << true;
+        QTest::newRow("admin client")
+            << "/admin/clients/42" << int(Nothing) << "deviceEntry" << none << 0 << true;
+        QTest::newRow("admin tickets")
+            << "/admin/tickets" << int(Nothing) << "filterAll" << none << 0 << true;
+        QTest::newRow("admin ticket")
+            << "/admin/tickets/701" << int(Nothing) << "headerCard" << none << 0 << true;
+        QTest::newRow("admin broadcast")
+            << "/admin/broadcast" << int(Nothing) << "sendButton" << none << 0 << true;
+        QTest::newRow("admin payments")
+            << "/admin/payments" << int(Nothing) << "monthCard" << none << 0 << true;
         QTest::newRow("admin audit") << "/admin/audit" << int(Nothing) << "auditEntry" << none << 0 << true;
         QTest::newRow("administrators")
             << "/admin/admins" << int(Nothing) << "deleteButton" << QStringList{"Удалить"} << 2 << true;
@@ -161,10 +171,12 @@ private slots:
         QMap<QPair<QString, QString>, int> seen;
         QMap<QString, QStringList> descriptionsOf;
         for (const Control& control : all) {
-            if (acts(control) || control.role == QAccessible::EditableText || control.role == QAccessible::ProgressBar)
+            if (acts(control) || control.role == QAccessible::EditableText ||
+                control.role == QAccessible::ProgressBar)
                 QVERIFY2(!control.name.trimmed().isEmpty(), qPrintable(describe(control)));
             if (showsOnly(control.role))
-                QVERIFY2(!acts(control), qPrintable(describe(control) + " offers " + control.actions.join(',')));
+                QVERIFY2(!acts(control),
+                         qPrintable(describe(control) + " offers " + control.actions.join(',')));
             if (!acts(control))
                 continue;
             ++seen[{control.name, control.description}];
@@ -172,9 +184,9 @@ private slots:
         }
         if (distinct)
             for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-                QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 controls read «%2» [%3]")
-                                                         .arg(QString::number(it.value()), it.key().first,
-                                                              it.key().second)));
+                QVERIFY2(it.value() == 1,
+                         qPrintable(QStringLiteral("%1 controls read «%2» [%3]")
+                                        .arg(QString::number(it.value()), it.key().first, it.key().second)));
         // The repeated controls carry their row: each has a description of its own.
         for (const QString& name : repeated) {
             const QStringList descriptions = descriptionsOf.value(name);

@@ -45,12 +45,13 @@ class TestAccessibleWidgets : public QObject {
     QQuickItem* load(const QByteArray& element, const QVariantMap& initial = {}) {
         h->unload();
         QQmlComponent component(&h->engine);
-        component.setData("import QtQuick\nimport QtQuick.Layouts\nimport Zorvan.Widgets\nimport Zorvan.Admin\n"
-                          "Item {\n    width: 400; height: 400\n"
-                          "    property int presses: 0\n    property Item element: el\n"
-                          "    property QtObject dialogHost\n" +
-                              element + "\n}\n",
-                          QUrl("qrc:/fixture/Element.qml"));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Layouts\nimport Zorvan.Widgets\nimport Zorvan.Admin\n"
+            "Item {\n    width: 400; height: 400\n"
+            "    property int presses: 0\n    property Item element: el\n"
+            "    property QtObject dialogHost\n" +
+                element + "\n}\n",
+            QUrl("qrc:/fixture/Element.qml"));
         QObject* root = component.createWithInitialProperties(initial);
         if (!root) {
             qWarning().noquote() << component.errorString();
@@ -217,7 +218,8 @@ private slots:
         QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Получить код\"; busy: true }")
                                 << false;
         QTest::newRow("outlined, circle for the icon")
-            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Войти через Google\"; busy: true }") << true;
+            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Войти через Google\"; busy: true }")
+            << true;
         QTest::newRow("outlined, circle for the label")
             << QByteArray("ZorvanOutlinedButton { id: el; text: \"Отключить устройство\"; busy: true; "
                           "busyReplacesText: true }")
@@ -282,11 +284,12 @@ private slots:
 
     // Tab and Shift+Tab leave a multi-line field as they leave any other, and type nothing into it.
     void multiLineFieldLetsTabMoveOn() {
-        QQuickItem* column = load("ColumnLayout { id: el; width: 360\n"
-                                  "    ZorvanTextField { objectName: \"subject\"; label: \"Тема обращения\" }\n"
-                                  "    ZorvanTextArea { objectName: \"message\"; label: \"Ваш вопрос\" }\n"
-                                  "    ZorvanButton { objectName: \"send\"; text: \"Отправить\"; "
-                                  "onClicked: presses++ } }");
+        QQuickItem* column =
+            load("ColumnLayout { id: el; width: 360\n"
+                 "    ZorvanTextField { objectName: \"subject\"; label: \"Тема обращения\" }\n"
+                 "    ZorvanTextArea { objectName: \"message\"; label: \"Ваш вопрос\" }\n"
+                 "    ZorvanButton { objectName: \"send\"; text: \"Отправить\"; "
+                 "onClicked: presses++ } }");
         QVERIFY(column);
         h->window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&h->window));
@@ -354,9 +357,10 @@ private slots:
         QFETCH(int, role);
         QFETCH(int, presses);
         QAccessible::setActive(true);
-        QQuickItem* entry = load(QByteArray("AdminListEntry { id: el; width: 360; title: \"1 490 ₽ · 3 мес.\"; "
-                                            "subtitle: \"Анна · 01.03.2026 10:00\"; onClicked: presses++; compact: ") +
-                                 (compact ? "true" : "false") + " }");
+        QQuickItem* entry =
+            load(QByteArray("AdminListEntry { id: el; width: 360; title: \"1 490 ₽ · 3 мес.\"; "
+                            "subtitle: \"Анна · 01.03.2026 10:00\"; onClicked: presses++; compact: ") +
+                 (compact ? "true" : "false") + " }");
         QVERIFY(entry);
         QAccessibleInterface* iface = accessible(entry);
         QCOMPARE(int(iface->role()), role);
@@ -386,14 +390,18 @@ private slots:
 
         const auto kind = [&](const char* id) {
             QQuickItem* button = h->find(QStringLiteral("dialogButton_") + QLatin1String(id));
-            return button ? QString::fromLatin1(button->metaObject()->className()).section('_', 0, 0) : QString();
+            return button ? QString::fromLatin1(button->metaObject()->className()).section('_', 0, 0)
+                          : QString();
         };
         QCOMPARE(kind("cancel"), QStringLiteral("ZorvanTextButton"));
         QCOMPARE(kind("grant"), QStringLiteral("ZorvanButton"));
         QCOMPARE(kind("remove"), QStringLiteral("ZorvanButton"));
-        QCOMPARE(h->find("dialogButton_grant")->property("fillColor").value<QColor>(), Theme::instance()->primary());
-        QCOMPARE(h->find("dialogButton_remove")->property("fillColor").value<QColor>(), Theme::instance()->error());
-        QCOMPARE(accessible(h->find("dialogButton_remove"))->text(QAccessible::Name), QStringLiteral("Удалить"));
+        QCOMPARE(h->find("dialogButton_grant")->property("fillColor").value<QColor>(),
+                 Theme::instance()->primary());
+        QCOMPARE(h->find("dialogButton_remove")->property("fillColor").value<QColor>(),
+                 Theme::instance()->error());
+        QCOMPARE(accessible(h->find("dialogButton_remove"))->text(QAccessible::Name),
+                 QStringLiteral("Удалить"));
 
         QVERIFY(testing::UiHarness::pressAction(h->find("dialogButton_remove")));
         QTRY_VERIFY(asked.answer.has_value());

@@ -254,8 +254,8 @@ private slots:
         QCOMPARE(text("sendButton"), QStringLiteral("Отправить"));
 
         const auto selected = [&](int row) {
-            QAccessibleInterface* card =
-                QAccessible::queryAccessibleInterface(ui->findVisible(QStringLiteral("ticketCard")).value(row));
+            QAccessibleInterface* card = QAccessible::queryAccessibleInterface(
+                ui->findVisible(QStringLiteral("ticketCard")).value(row));
             return card && card->state().selectable && card->state().selected;
         };
         QVERIFY(!selected(0) && !selected(1));
