@@ -87,8 +87,7 @@ HttpResponse PaymentPages::show(RequestContext& ctx) {
              QStringLiteral("<h1>Оплата заказа</h1><div class=\"row\"><span>Заказ</span><span>%1</span></div>"
                             "<p>%2</p><div class=\"amount\">%3 ₽</div>"
                             "<form method=\"post\" action=\"/pay/%1/confirm\"><button type=\"submit\">"
-                            "Оплатить %3 ₽</button></form><p class=\"muted\">Демонстрационная "
-                            "страница "
+                            "Оплатить %3 ₽</button></form><p class=\"muted\">Демонстрационная страница "
                             "оплаты: "
                             "деньги не списываются.</p>")
                  .arg(id, describe(*order).toHtmlEscaped(), QString::number(order->amount))));
