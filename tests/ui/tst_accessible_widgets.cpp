@@ -262,22 +262,15 @@ private slots:
     }
 
     // A progress indicator is read as a busy progress bar with a name, and stops being busy when hidden.
-    void progressCircleIsNamedAndBusy_data() {
-        QTest::addColumn<QByteArray>("element");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << QByteArray("ProgressCircle { id: el }") << "Загрузка";
-        QTest::newRow("labelled") << QByteArray("ProgressCircle { id: el; label: \"Загрузка месяца\" }")
-                                  << "Загрузка месяца";
-    }
     void progressCircleIsNamedAndBusy() {
-        QFETCH(QByteArray, element);
-        QFETCH(QString, name);
-        QQuickItem* circle = load(element);
-        QVERIFY(circle);
+        QQuickItem* circle = load("ProgressCircle { id: el }");
         QAccessibleInterface* iface = accessible(circle);
+        QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::ProgressBar);
-        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Загрузка"));
         QVERIFY(iface->state().busy);
+        circle->setProperty("label", QStringLiteral("Загрузка месяца"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Загрузка месяца"));
         circle->setVisible(false);
         QVERIFY(!iface->state().busy);
     }
