@@ -138,7 +138,7 @@ QCoro::Task<> KeyboardShortcuts::_showHelp() {
     DialogRequest request;
     request.title = QStringLiteral("Сочетания клавиш");
     request.text = tableText();
-    request.buttons = {DialogButton{QStringLiteral("close"), QStringLiteral("Закрыть"), DialogButton::Role::Primary}};
+    request.buttons = {DialogButton{QStringLiteral("close"), QStringLiteral("Закрыть")}};
     co_await dialogs->ask(request);
 }
 

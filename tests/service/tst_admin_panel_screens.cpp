@@ -12,6 +12,7 @@
 #include "features/admin/presentation/AdminTrafficScreenState.h"
 #include "shared/widgets/PlatformServices.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zorvan;
@@ -581,6 +582,7 @@ private slots:
         QCOMPARE(dialogs().questions()[0].title, "Отправить рассылку?");
         QCOMPARE(dialogs().questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
         QCOMPARE(dialogs().questions()[0].buttons[1].label, "Отправить");
+        QCOMPARE(dialogs().questions()[0].buttons[1].role, DialogButton::Role::Primary);
         QCOMPARE(service().requestCount("POST", "/admin/broadcast"), 0);
 
         service().setBroadcastPause(150);
@@ -642,13 +644,39 @@ private slots:
         QCOMPARE(messages().last(), "Не удалось отправить рассылку");
     }
 
-    void broadcastFieldTakes4000Characters() {
+    // An edit that would pass 4000 characters is refused whole: nothing is cut from the end, and no
+    // character made of two code units is split.
+    void broadcastFieldRefusesEditsPastTheLimit_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("kept");
+        const QString full = QString(3999, QLatin1Char('x')) + QLatin1Char('.');
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("a paste into an empty field")
+            << QString() << QString(4001, QLatin1Char('x')) << QString();
+        QTest::newRow("typing in the middle of a full field")
+            << full << full.left(10) + QStringLiteral("ab") + full.mid(10) << full;
+        QTest::newRow("an emoji one short of the limit")
+            << QString(3999, QLatin1Char('x')) << QString(3999, QLatin1Char('x')) + emoji
+            << QString(3999, QLatin1Char('x'));
+        QTest::newRow("an emoji up to the limit")
+            << QString(3998, QLatin1Char('x')) << QString(3998, QLatin1Char('x')) + emoji
+            << QString(3998, QLatin1Char('x')) + emoji;
+        QTest::newRow("deleting from a full field") << full << full.left(3999) << full.left(3999);
+    }
+    void broadcastFieldRefusesEditsPastTheLimit() {
+        QFETCH(QString, before);
+        QFETCH(QString, edited);
+        QFETCH(QString, kept);
         AdminBroadcastScreenState state;
-        state.setMessage(QString(4001, QLatin1Char('x')));
-        QCOMPARE(state.message().size(), 4000);
-        QCOMPARE(state.counterText(), "4000/4000");
-        state.setMessage("abc");
-        QCOMPARE(state.counterText(), "3/4000");
+        state.setMessage(before);
+        QCOMPARE(state.message(), before);
+        QSignalSpy told(&state, &AdminBroadcastScreenState::messageChanged);
+        state.setMessage(edited);
+        QCOMPARE(state.message(), kept);
+        QCOMPARE(state.counterText(), QStringLiteral("%1/4000").arg(kept.size()));
+        // Changed or refused, the field is told to show the kept text.
+        QCOMPARE(told.count(), 1);
     }
 
     // ---- payments
@@ -916,6 +944,7 @@ private slots:
         QCOMPARE(asked.fields[2].label, "Комментарий");
         QCOMPARE(asked.fields[2].hint, "кто это");
         QCOMPARE(asked.buttons[1].label, "Добавить");
+        QCOMPARE(asked.buttons[1].role, DialogButton::Role::Primary);
         QCOMPARE(sentBody(service().requests("POST", "/admin/admins")[0]), R"({"telegram_id":"123456"})");
         QCOMPARE(messages().texts(), QStringList{"Администратор добавлен"});
         QCOMPARE(state->admins()->count(), before.size() + 1);

@@ -344,6 +344,7 @@ private slots:
         QCOMPARE(asked.fields[0].input, DialogField::Input::Number);
         QCOMPARE(asked.buttons.size(), 2);
         QCOMPARE(asked.buttons[1].label, "Выдать");
+        QCOMPARE(asked.buttons[1].role, DialogButton::Role::Primary);
         QCOMPARE(messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         const auto sent = service().requests("POST", clientPath + "/grant-days");
         if (body.isEmpty()) {
@@ -365,6 +366,7 @@ private slots:
         QCOMPARE(dialogs().questions()[0].fields[0].label, "Максимум устройств (1–50)");
         QCOMPARE(dialogs().questions()[0].fields[0].text, "3"); // the current limit
         QCOMPARE(dialogs().questions()[0].buttons[1].label, "Сохранить");
+        QCOMPARE(dialogs().questions()[0].buttons[1].role, DialogButton::Role::Primary);
         QCOMPARE(messages().texts(), QStringList{"Введите число от 1 до 50"});
         QCOMPARE(service().requestCount("POST", clientPath + "/max-devices"), 0);
 

@@ -133,8 +133,12 @@ private slots:
         f.state._startEditingEmail();
         f.state.setEmailInput(QStringLiteral("new@zorvan.example"));
         f.rig.service.failNextRaw(profilePath, 1, status, body, "application/json");
+        processEventsFor(std::chrono::milliseconds(20)); // the focus asked for when editing started
+        QSignalSpy focus(&f.state, &ProfileScreenState::focusEmailField);
         runTask(f.state._saveEmail());
         QCOMPARE(f.state.emailError(), error);
+        // The field gets the keyboard back, with the error under it.
+        QCOMPARE(focus.count(), 1);
         QVERIFY(f.state.editing());
         QVERIFY(!f.state.saving());
         QCOMPARE(f.state.emailInput(), QStringLiteral("new@zorvan.example"));

@@ -99,6 +99,8 @@ private slots:
                                        << 5 << "Стоимость: 1234.5 ₽ за 12 мес.";
         QTest::newRow("a text price") << QByteArray(R"({"3": {"2": "594,00"}})") << 3 << 2
                                       << "Стоимость: 594,00 ₽ за 3 мес.";
+        QTest::newRow("a price holding a placeholder") << QByteArray(R"({"3": {"1": "%1 и %2"}})") << 3 << 1
+                                                       << "Стоимость: %1 и %2 ₽ за 3 мес.";
     }
     void priceTable() {
         QFETCH(QByteArray, prices);
@@ -299,6 +301,7 @@ private slots:
         QCOMPARE(dialog.buttons.size(), 2);
         QCOMPARE(dialog.buttons[0].label, QString("Отмена"));
         QCOMPARE(dialog.buttons[1].label, QString("Перейти к оплате"));
+        QCOMPARE(dialog.buttons[1].role, DialogButton::Role::Normal);
         QVERIFY(sentBody(f.h.service, upgradePath) == (Json{{"target_max_devices", 5}}));
         QCOMPARE(f.fakes.opener.opened.size(), 1);
         QVERIFY(f.fakes.messages.texts().isEmpty());
@@ -312,6 +315,9 @@ private slots:
                          "изменится."));
         QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(5, Json::object()),
                  QString("Новый лимит: 5 устройств. Доплата: — ₽ до —. Срок подписки не изменится."));
+        // The amount is shown as it came, placeholders included.
+        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(2, Json{{"amount", "%1%3"}}),
+                 QString("Новый лимит: 2 устройств. Доплата: %1%3 ₽ до —. Срок подписки не изменится."));
     }
 
     void upgradeOutcomes_data() {

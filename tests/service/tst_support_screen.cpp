@@ -6,6 +6,7 @@
 #include "core/api/SupportApi.h"
 #include "features/support/presentation/SupportScreenState.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zorvan;
@@ -239,14 +240,23 @@ private slots:
         QCOMPARE(f.rig.service.requestCount("GET", detailsPath), detailLoads);
     }
 
-    void fieldsAreLimited() {
+    // An edit that would pass a field's limit is refused whole; the field is told to show the kept text.
+    void fieldsRefuseEditsPastTheirLimit() {
         Fixture f;
+        QSignalSpy told(f.state.get(), &SupportScreenState::inputsChanged);
         f.state->setSubject(QString(250, QLatin1Char('s')));
         f.state->setMessage(QString(4100, QLatin1Char('m')));
-        QCOMPARE(f.state->subject().size(), 200);
-        QCOMPARE(f.state->message().size(), 4000);
+        QCOMPARE(f.state->subject(), QString());
+        QCOMPARE(f.state->message(), QString());
+        QCOMPARE(told.count(), 2);
+        f.state->setSubject(QString(200, QLatin1Char('s')));
+        const QString full = QString(2000, QLatin1Char('a')) + QString(2000, QLatin1Char('z'));
+        f.state->setMessage(full);
         QCOMPARE(f.state->subjectCounter(), QStringLiteral("200/200"));
         QCOMPARE(f.state->messageCounter(), QStringLiteral("4000/4000"));
+        // Typing in the middle of a full field keeps the end of the message.
+        f.state->setMessage(full.left(2000) + QStringLiteral("b") + full.mid(2000));
+        QCOMPARE(f.state->message(), full);
     }
 };
 

@@ -214,6 +214,7 @@ private slots:
         QCOMPARE(dialog.buttons.size(), 2);
         QCOMPARE(dialog.buttons[0].label, QStringLiteral("Отмена"));
         QCOMPARE(dialog.buttons[1].label, QStringLiteral("Открыть страницу"));
+        QCOMPARE(dialog.buttons[1].role, DialogButton::Role::Normal);
         QCOMPARE(dialog.buttons[1].id, QStringLiteral("open-page"));
         QVERIFY(m_messages->texts().isEmpty());
         if (pageOpened) {

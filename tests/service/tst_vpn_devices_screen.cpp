@@ -73,6 +73,11 @@ private slots:
                                  << Actions{false, false, true, true, true};
         QTest::newRow("revoking") << "revoking" << false << "Отключаем на серверах — слот пока занят"
                                   << Actions{false, false, true, true, true};
+        // Reported revoked while its slot is still taken: only the retry frees it.
+        QTest::newRow("revoking, revoked") << "revoking" << true << "Отключаем на серверах — слот пока занят"
+                                           << Actions{false, false, false, false, true};
+        QTest::newRow("pending, revoked") << "pending" << true << "Настраиваем доступ — можно повторить"
+                                          << Actions{false, false, false, false, true};
         QTest::newRow("revoked") << "revoked" << true << "Отключено" << Actions{};
         QTest::newRow("revoked status, flag not set")
             << "revoked" << false << "Отключено" << Actions{false, false, true, true, false};
@@ -237,6 +242,7 @@ private slots:
                                       "«Использовать здесь» после создания."));
         QCOMPARE(dialog.buttons[0].label, QString("Отмена"));
         QCOMPARE(dialog.buttons[1].label, QString("Сохранить"));
+        QCOMPARE(dialog.buttons[1].role, DialogButton::Role::Normal);
 
         const auto added = f.rig.service().requests("POST", listPath);
         QCOMPARE(added.size(), 1);
@@ -319,6 +325,7 @@ private slots:
         QCOMPARE(dialog.text, QString("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
                                       "сохранят доступ."));
         QCOMPARE(dialog.buttons[1].label, QString("Отключить"));
+        QCOMPARE(dialog.buttons[1].role, DialogButton::Role::Normal);
         QCOMPARE(f.rig.service().requestCount("POST", f.path(kLaptop, "/revoke")), 1);
         // The controller listed the devices again for its access, and the page reloaded its list.
         QCOMPARE(f.rig.service().requestCount("GET", listPath), accessLoads + 2);

@@ -2,6 +2,9 @@
 // each element (states, name, actions), and what its actions do.
 #include "PageHarness.h"
 
+#include "shared/widgets/QmlDialogHost.h"
+#include "shared/widgets/Theme.h"
+
 #include <QAccessible>
 
 using namespace zorvan;
@@ -11,6 +14,25 @@ namespace {
 QAccessibleInterface* accessible(QQuickItem* item) {
     return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
 }
+
+struct Asked {
+    std::optional<DialogAnswer> answer;
+};
+
+QCoro::Task<> ask(QmlDialogHost& host, DialogRequest request, Asked& out) {
+    out.answer = co_await host.ask(std::move(request));
+}
+
+// The text item drawn in `item` that shows `text`.
+QQuickItem* drawnText(QQuickItem* item, const QString& text) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->inherits("QQuickText") && child->property("text").toString() == text)
+            return child;
+        if (QQuickItem* found = drawnText(child, text))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 class TestAccessibleWidgets : public QObject {
@@ -18,15 +40,19 @@ class TestAccessibleWidgets : public QObject {
 
     std::unique_ptr<PageHarness> h;
 
-    // An element of the widgets module from a line of QML; `presses` counts its clicks.
-    QQuickItem* load(const QByteArray& element) {
+    // An element of the widgets module (or of the admin pages) from a line of QML; `presses` counts
+    // its clicks, `dialogHost` is what `initial` gives it.
+    QQuickItem* load(const QByteArray& element, const QVariantMap& initial = {}) {
         h->unload();
         QQmlComponent component(&h->engine);
-        component.setData("import QtQuick\nimport Zorvan.Widgets\nItem {\n    width: 400; height: 400\n"
-                          "    property int presses: 0\n    property Item element: el\n" +
-                              element + "\n}\n",
-                          QUrl("qrc:/fixture/Element.qml"));
-        QObject* root = component.create();
+        component.setData(
+            "import QtQuick\nimport QtQuick.Layouts\nimport Zorvan.Widgets\nimport Zorvan.Admin\n"
+            "Item {\n    width: 400; height: 400\n"
+            "    property int presses: 0\n    property Item element: el\n"
+            "    property QtObject dialogHost\n" +
+                element + "\n}\n",
+            QUrl("qrc:/fixture/Element.qml"));
+        QObject* root = component.createWithInitialProperties(initial);
         if (!root) {
             qWarning().noquote() << component.errorString();
             return nullptr;
@@ -188,21 +214,34 @@ private slots:
 
     void busyButtonKeepsItsName_data() {
         QTest::addColumn<QByteArray>("element");
-        QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Получить код\"; busy: true }");
-        QTest::newRow("outlined")
-            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Войти через Google\"; busy: true }");
+        QTest::addColumn<bool>("labelDrawn");
+        QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Получить код\"; busy: true }")
+                                << false;
+        QTest::newRow("outlined, circle for the icon")
+            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Войти через Google\"; busy: true }")
+            << true;
+        QTest::newRow("outlined, circle for the label")
+            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Отключить устройство\"; busy: true; "
+                          "busyReplacesText: true }")
+            << false;
     }
 
+    // The name stays the label; the label is drawn or gives way to the circle as the button says.
     void busyButtonKeepsItsName() {
         QFETCH(QByteArray, element);
+        QFETCH(bool, labelDrawn);
         QQuickItem* button = load(element);
         QVERIFY(button);
         QAccessibleInterface* iface = accessible(button);
         QCOMPARE(iface->text(QAccessible::Name), button->property("text").toString());
         QVERIFY(iface->state().busy);
+        QQuickItem* label = drawnText(button, button->property("text").toString());
+        QVERIFY(label);
+        QCOMPARE(label->isVisible(), labelDrawn);
         button->setProperty("busy", false);
         QVERIFY(!iface->state().busy);
         QCOMPARE(iface->text(QAccessible::Name), button->property("text").toString());
+        QVERIFY(label->isVisible());
     }
 
     void sectionReportsExpansion() {
@@ -220,6 +259,146 @@ private slots:
         QVERIFY(section->property("expanded").toBool());
         QVERIFY(header->state().expanded);
         QVERIFY(!header->state().collapsed);
+    }
+
+    // A progress indicator is read as a busy progress bar with a name, and stops being busy when hidden.
+    void progressCircleIsNamedAndBusy() {
+        QQuickItem* circle = load("ProgressCircle { id: el }");
+        QAccessibleInterface* iface = accessible(circle);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::ProgressBar);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Загрузка"));
+        QVERIFY(iface->state().busy);
+        circle->setProperty("label", QStringLiteral("Загрузка месяца"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Загрузка месяца"));
+        circle->setVisible(false);
+        QVERIFY(!iface->state().busy);
+    }
+
+    // Tab and Shift+Tab leave a multi-line field as they leave any other, and type nothing into it.
+    void multiLineFieldLetsTabMoveOn() {
+        QQuickItem* column =
+            load("ColumnLayout { id: el; width: 360\n"
+                 "    ZorvanTextField { objectName: \"subject\"; label: \"Тема обращения\" }\n"
+                 "    ZorvanTextArea { objectName: \"message\"; label: \"Ваш вопрос\" }\n"
+                 "    ZorvanButton { objectName: \"send\"; text: \"Отправить\"; "
+                 "onClicked: presses++ } }");
+        QVERIFY(column);
+        h->window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->window));
+        QQuickItem* subject = h->find("subject");
+        QQuickItem* area = h->find("messageInput");
+        QQuickItem* send = h->find("send");
+        QVERIFY(subject && area && send);
+
+        area->forceActiveFocus();
+        for (const QChar c : QStringLiteral("Нет связи"))
+            QTest::sendKeyEvent(QTest::Click, &h->window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(&h->window, Qt::Key_Tab);
+        QVERIFY(send->hasActiveFocus());
+        QTest::keyClick(&h->window, Qt::Key_Return);
+        QCOMPARE(presses(), 1);
+        QTest::keyClick(&h->window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(area->hasActiveFocus());
+        QTest::keyClick(&h->window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(subject->hasActiveFocus());
+        QCOMPARE(area->property("text").toString(), QStringLiteral("Нет связи"));
+    }
+
+    // The error drawn under a field is its description while it is shown, and marks the field invalid.
+    void fieldErrorIsTiedToTheField() {
+        QQuickItem* field = load("ZorvanTextField { id: el; width: 300; label: \"Email\"; "
+                                 "hint: \"name@example.com\" }");
+        QVERIFY(field);
+        QAccessibleInterface* iface = accessible(field);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Email"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("name@example.com"));
+        QVERIFY(!iface->state().invalid);
+        field->setProperty("errorText", QStringLiteral("Введите корректный email"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Введите корректный email"));
+        QVERIFY(iface->state().invalid);
+        field->setProperty("errorText", QString());
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("name@example.com"));
+        QVERIFY(!iface->state().invalid);
+    }
+
+    // A card standing for one of several choices reports whether it is the chosen one.
+    void selectableCardReportsTheSelection() {
+        QQuickItem* card = load("ZorvanActionCard { id: el; title: \"Обращение\"; selectable: true }");
+        QVERIFY(card);
+        QAccessibleInterface* iface = accessible(card);
+        QVERIFY(iface->state().selectable);
+        QVERIFY(!iface->state().selected);
+        card->setProperty("selected", true);
+        QVERIFY(iface->state().selected);
+        card->setProperty("selectable", false);
+        QVERIFY(!iface->state().selectable);
+        QVERIFY(!iface->state().selected);
+    }
+
+    // With accessibility on (the button under the entry then puts its own role back): a compact row
+    // is a list item that offers no action; a tappable entry is a button that opens.
+    void adminEntriesActOnlyWhenTappable_data() {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("compact row") << true << int(QAccessible::ListItem) << 0;
+        QTest::newRow("tappable card") << false << int(QAccessible::Button) << 1;
+    }
+    void adminEntriesActOnlyWhenTappable() {
+        QFETCH(bool, compact);
+        QFETCH(int, role);
+        QFETCH(int, presses);
+        QAccessible::setActive(true);
+        QQuickItem* entry =
+            load(QByteArray("AdminListEntry { id: el; width: 360; title: \"1 490 ₽ · 3 мес.\"; "
+                            "subtitle: \"Анна · 01.03.2026 10:00\"; onClicked: presses++; compact: ") +
+                 (compact ? "true" : "false") + " }");
+        QVERIFY(entry);
+        QAccessibleInterface* iface = accessible(entry);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("1 490 ₽ · 3 мес."));
+        const QStringList actions = iface->actionInterface()->actionNames();
+        QCOMPARE(actions.contains(QAccessibleActionInterface::pressAction()), !compact);
+        if (compact)
+            QVERIFY2(actions.isEmpty(), qPrintable(actions.join(',')));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(this->presses(), presses);
+        QAccessible::setActive(false);
+    }
+
+    // The dialog draws each button in the kind its question asks for; every kind answers when pressed.
+    void dialogButtonsInTheirKind() {
+        QmlDialogHost host;
+        QVERIFY(load("DialogView { id: el; anchors.fill: parent; host: dialogHost }",
+                     {{"dialogHost", QVariant::fromValue<QObject*>(&host)}}));
+        DialogRequest request;
+        request.title = QStringLiteral("Удалить администратора?");
+        request.buttons = {{"cancel", "Отмена", DialogButton::Role::Normal},
+                           {"grant", "Выдать", DialogButton::Role::Primary},
+                           {"remove", "Удалить", DialogButton::Role::Destructive}};
+        Asked asked;
+        QCoro::Task<> pending = ask(host, request, asked);
+        QTRY_VERIFY(h->find("dialogButton_remove"));
+
+        const auto kind = [&](const char* id) {
+            QQuickItem* button = h->find(QStringLiteral("dialogButton_") + QLatin1String(id));
+            return button ? QString::fromLatin1(button->metaObject()->className()).section('_', 0, 0)
+                          : QString();
+        };
+        QCOMPARE(kind("cancel"), QStringLiteral("ZorvanTextButton"));
+        QCOMPARE(kind("grant"), QStringLiteral("ZorvanButton"));
+        QCOMPARE(kind("remove"), QStringLiteral("ZorvanButton"));
+        QCOMPARE(h->find("dialogButton_grant")->property("fillColor").value<QColor>(),
+                 Theme::instance()->primary());
+        QCOMPARE(h->find("dialogButton_remove")->property("fillColor").value<QColor>(),
+                 Theme::instance()->error());
+        QCOMPARE(accessible(h->find("dialogButton_remove"))->text(QAccessible::Name),
+                 QStringLiteral("Удалить"));
+
+        QVERIFY(testing::UiHarness::pressAction(h->find("dialogButton_remove")));
+        QTRY_VERIFY(asked.answer.has_value());
+        QVERIFY(asked.answer->pressed(QStringLiteral("remove")));
     }
 };
 

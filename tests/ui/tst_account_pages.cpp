@@ -10,6 +10,7 @@
 #include "core/utils/ProfileTexts.h"
 #include "shared/widgets/ServiceHandle.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace zorvan;
@@ -89,7 +90,12 @@ private slots:
         QVERIFY(ui->click(ui->find("saveEmailButton")));
         QTRY_COMPARE(text("emailError"), QStringLiteral("Введите корректный email"));
         QVERIFY(shown("emailError"));
-        QVERIFY(!field->hasActiveFocus());
+        // The field takes the keyboard back, and a screen reader reads the error with it.
+        QTRY_VERIFY(field->hasActiveFocus());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Email"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Введите корректный email"));
+        QVERIFY(iface->state().invalid);
         QVERIFY(ui->click(ui->find("cancelEmailButton")));
         QTRY_VERIFY(!shown("emailField"));
         QVERIFY(shown("editEmailButton"));
@@ -247,8 +253,23 @@ private slots:
         QCOMPARE(ui->find("messageField")->property("label").toString(), QStringLiteral("Ваш вопрос"));
         QCOMPARE(text("sendButton"), QStringLiteral("Отправить"));
 
+        const auto selected = [&](int row) {
+            QAccessibleInterface* card = QAccessible::queryAccessibleInterface(
+                ui->findVisible(QStringLiteral("ticketCard")).value(row));
+            return card && card->state().selectable && card->state().selected;
+        };
+        QVERIFY(!selected(0) && !selected(1));
+        // The conversation loads under a named, busy progress bar.
+        // 701: the first of the seeded tickets.
+        rig->service().holdAnswers(QStringLiteral("/me/tickets/701"), "GET");
         QVERIFY(ui->click(ui->findVisible(QStringLiteral("ticketCard")).constFirst()));
+        QTRY_VERIFY(shown("detailsProgress"));
+        QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(ui->find("detailsProgress"));
+        QCOMPARE(progress->text(QAccessible::Name), QStringLiteral("Загрузка обращения"));
+        QVERIFY(progress->state().busy);
+        rig->service().releaseAnswers();
         QTRY_VERIFY(!ui->findVisible(QStringLiteral("messageCard")).isEmpty());
+        QVERIFY(selected(0) && !selected(1));
         QVERIFY(shown("newTicketButton"));
         QVERIFY(!shown("subjectField"));
         QCOMPARE(ui->find("messageField")->property("label").toString(), QStringLiteral("Ответ в обращение"));

@@ -338,10 +338,12 @@ private slots:
         QCOMPARE(PageHarness::text(ui->find("messageFieldInput")), QString());
         QCOMPARE(ui->dialogs.questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
 
-        // The field takes no more than 4000 characters.
+        // The field takes no more than 4000 characters: a longer paste is refused whole.
         QQuickItem* input = ui->find("messageFieldInput");
         input->setProperty("text", QString(4001, QLatin1Char('x')));
-        QTRY_COMPARE(input->property("text").toString().size(), 4000);
+        QTRY_COMPARE(input->property("text").toString(), QString());
+        QCOMPARE(text("messageCounter"), "0/4000");
+        input->setProperty("text", QString(4000, QLatin1Char('x')));
         QCOMPARE(text("messageCounter"), "4000/4000");
     }
 

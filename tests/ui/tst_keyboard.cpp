@@ -43,6 +43,11 @@ class TestKeyboard : public QObject {
         return icon && icon->property("filled").toBool();
     }
 
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, ui->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     // Asks the window's dialog host a question and sets `*done` once it is answered or dismissed.
     static QCoro::Task<> ask(bool* done) {
         DialogRequest request;
@@ -218,6 +223,35 @@ private slots:
         ui->key(Qt::Key_Escape); // closes the dialog only
         QTRY_VERIFY(done);
         QCOMPARE(ui->shownPath(), QString("/access"));
+    }
+
+    // A support question written and sent with the keyboard alone: Tab leaves the multi-line field
+    // for "Отправить", and Enter sends.
+    void supportMessageWithTabAndEnter() {
+        ui->router()->go("/support");
+        QVERIFY(ui->waitForPath("/support"));
+        QTRY_VERIFY(ui->find("subjectField") && ui->find("messageFieldInput"));
+        const int created = ui->service().requestCount("POST", "/me/tickets");
+        ui->find("subjectField")->forceActiveFocus(Qt::TabFocusReason);
+        type("Не открывается Happ");
+        ui->key(Qt::Key_Tab);
+        QCOMPARE(focused(), ui->find("messageFieldInput"));
+        type("Пишет, что ссылка недействительна");
+        ui->key(Qt::Key_Tab);
+        QCOMPARE(focused(), ui->find("sendButton"));
+        QCOMPARE(ui->textOf("messageFieldInput"), QString("Пишет, что ссылка недействительна"));
+        // And back: Shift+Tab returns to the question without typing into it.
+        ui->key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), ui->find("messageFieldInput"));
+        ui->key(Qt::Key_Tab);
+        ui->key(Qt::Key_Return);
+        QTRY_COMPARE(ui->service().requestCount("POST", "/me/tickets"), created + 1);
+        QTRY_COMPARE(ui->textOf("bottomMessageText"), QString("Сообщение отправлено в поддержку"));
+        const auto sent = ui->service().requests("POST", "/me/tickets");
+        QVERIFY(Json::parse(sent.last().body.toStdString()) ==
+                (Json{{"subject", "Не открывается Happ"}, {"message", "Пишет, что ссылка недействительна"}}));
+        ui->router()->go("/access");
+        QVERIFY(ui->waitForPath("/access"));
     }
 
     void outsideTheShell() {

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <functional>
+
 using namespace zorvan;
 using namespace zorvan::testing;
 using demo::DemoService;
@@ -113,6 +115,20 @@ private slots:
         }
         QAccessible::setActive(false);
 
+        // A 64-bit id reaches the service whole (2^53 + 1: not even a double holds it).
+        const qint64 bigId = 9007199254740993;
+        ui->service().alterNext("/me/vpn-devices", 1, "/devices/2/id", Json(bigId));
+        const int lists = ui->service().requestCount("GET", "/me/vpn-devices");
+        QVERIFY(ui->pressAction(ui->find("refreshButton")));
+        QTRY_COMPARE(ui->service().requestCount("GET", "/me/vpn-devices"), lists + 1);
+        ui->settle();
+        QVERIFY(ui->pressAction(within("deviceCard_2", "retryButton")));
+        QTRY_COMPARE(ui->service().requestCount("POST", "/me/vpn-devices/9007199254740993/retry"), 1);
+        QTRY_VERIFY(enabled(ui->find("refreshButton")));
+        QVERIFY(ui->pressAction(ui->find("refreshButton")));
+        QTRY_COMPARE(ui->service().requestCount("GET", "/me/vpn-devices"), lists + 2);
+        ui->settle();
+
         // "Повторить" on the stuck device, through the accessibility press action.
         QVERIFY(ui->pressAction(within("deviceCard_2", "retryButton")));
         QTRY_COMPARE(ui->textOf("slotsText"), QString("Занято 2 из 3 слотов"));
@@ -187,6 +203,52 @@ private slots:
                  QString("Отключить это устройство"));
         QVERIFY(ui->find("sessionCard_3"));
         QVERIFY(!within("sessionCard_3", "revokeButton")); // the revoked one, last
+
+        // A 64-bit id reaches the service whole; while its revocation runs, the button shows a
+        // progress circle instead of its label and keeps its name, and it says whose session it is.
+        const qint64 bigId = 9007199254740993; // 2^53 + 1: not even a double holds it
+        ui->service().alterNext("/me/devices", 1, "/devices/0/id", Json(bigId));
+        const int lists = ui->service().requestCount("GET", "/me/devices");
+        QVERIFY(ui->pressAction(ui->find("refreshButton")));
+        QTRY_COMPARE(ui->service().requestCount("GET", "/me/devices"), lists + 1);
+        ui->settle();
+        QQuickItem* revoke = within("sessionCard_1", "revokeButton");
+        QVERIFY(revoke);
+        const QString label = revoke->property("text").toString();
+        QCOMPARE(label, QString("Отключить устройство"));
+        QAccessible::setActive(true);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(revoke);
+        const QString name = within("sessionCard_1", "sessionName")->property("text").toString();
+        QVERIFY(face->text(QAccessible::Description).startsWith(name + " · ID "));
+        QVERIFY(face->text(QAccessible::Description) !=
+                QAccessible::queryAccessibleInterface(within("sessionCard_2", "revokeButton"))
+                    ->text(QAccessible::Description));
+        ui->service().holdAnswers("/me/devices/revoke");
+        QVERIFY(ui->pressAction(revoke));
+        QTRY_COMPARE(ui->service().heldAnswerCount(), 1);
+        QVERIFY(!revoke->isEnabled());
+        QVERIFY(face->state().busy);
+        QCOMPARE(face->text(QAccessible::Name), label);
+        QAccessible::setActive(false);
+        const std::function<QQuickItem*(QQuickItem*)> labelIn = [&](QQuickItem* item) -> QQuickItem* {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->inherits("QQuickText") && child->property("text").toString() == label)
+                    return child;
+                if (QQuickItem* found = labelIn(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        QVERIFY(labelIn(revoke));
+        QVERIFY(!labelIn(revoke)->isVisible());
+        ui->service().releaseAnswers();
+        QTRY_COMPARE(ui->textOf("bottomMessageText"), QString("Не удалось отозвать устройство"));
+        const auto sent = ui->service().requests("POST", "/me/devices/revoke");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(Json::parse(sent[0].body.toStdString()) == (Json{{"device_id", bigId}}));
+        QVERIFY(ui->pressAction(ui->find("refreshButton")));
+        QTRY_COMPARE(ui->service().requestCount("GET", "/me/devices"), lists + 2);
+        ui->settle();
 
         QVERIFY(ui->pressAction(within("sessionCard_1", "revokeButton")));
         QTRY_COMPARE(ui->textOf("bottomMessageText"), QString("Устройство отозвано"));

@@ -245,7 +245,7 @@ QCoro::Task<Json> ApiClient::_perform(QNetworkAccessManager& client, Request req
     Json body = decodeBody(data, &decoded);
     if (status < 200 || status > 299)
         throw HttpError(HttpError::Kind::Status, method, request.path, status, std::move(body),
-                        QStringLiteral("%1 %2: HTTP %3").arg(method, request.path).arg(status));
+                        QStringLiteral("%1 %2: HTTP %3").arg(method, request.path, QString::number(status)));
     if (!decoded && request.answerIgnored)
         co_return Json();
     if (!decoded)

@@ -46,6 +46,8 @@ struct DialogVerdict {
 };
 
 struct DialogButton {
+    // How the dialog draws it: Normal a text button, Primary a filled button, Destructive a filled
+    // button in the error colour.
     enum class Role { Normal, Primary, Destructive };
     // Runs on a press with the form as it stands; the dialog stays open unless it answers closeDialog.
     // Dialogs asked while it runs are shown on top of this one.

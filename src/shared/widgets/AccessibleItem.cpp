@@ -58,6 +58,7 @@ QAccessible::State Interface::state() const {
             state.collapsed = !extra->expanded();
         }
         state.busy = extra->busy();
+        state.invalid = extra->invalid();
     }
     return state;
 }
@@ -68,7 +69,14 @@ QAccessible::Role Interface::role() const {
     return QAccessibleQuickItem::role();
 }
 
+bool isInert(const QQuickItem* item) {
+    const AccessibleState* extra = AccessibleState::of(item);
+    return extra && extra->inert();
+}
+
 QStringList Interface::actionNames() const {
+    if (isInert(item()))
+        return {};
     QStringList names = QAccessibleQuickItem::actionNames();
     names.removeDuplicates();
     // A radio button or check box is toggled; QML may only have said how it is pressed.
@@ -80,7 +88,7 @@ QStringList Interface::actionNames() const {
 void Interface::doAction(const QString& actionName) {
     // An insensitive control does nothing, as a click on it would; nor does a hidden one (a page under
     // a pushed page stays in the tree, and its buttons must not act on the page the user cannot see).
-    if (!item()->isEnabled() || !item()->isVisible())
+    if (!item()->isEnabled() || !item()->isVisible() || isInert(item()))
         return;
     if (actionName == toggleAction() && isCheckable(role()) &&
         !QAccessibleQuickItem::actionNames().contains(toggleAction())) {

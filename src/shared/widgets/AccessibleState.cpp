@@ -31,6 +31,20 @@ void AccessibleState::setBusy(bool value) {
     _announce(false, true);
 }
 
+void AccessibleState::setInvalid(bool value) {
+    if (m_invalid == value)
+        return;
+    m_invalid = value;
+    _announce(false, false, true);
+}
+
+void AccessibleState::setInert(bool value) {
+    if (m_inert == value)
+        return;
+    m_inert = value;
+    emit changed();
+}
+
 void AccessibleState::setRole(int role) {
     if (m_role == role)
         return;
@@ -38,7 +52,7 @@ void AccessibleState::setRole(int role) {
     emit changed();
 }
 
-void AccessibleState::_announce(bool expansion, bool busy) {
+void AccessibleState::_announce(bool expansion, bool busy, bool invalid) {
     emit changed();
     if (!QAccessible::isActive() || !parent())
         return;
@@ -47,6 +61,7 @@ void AccessibleState::_announce(bool expansion, bool busy) {
     states.expanded = expansion;
     states.collapsed = expansion;
     states.busy = busy;
+    states.invalid = invalid;
     QAccessibleStateChangeEvent event(parent(), states);
     QAccessible::updateAccessibility(&event);
 }

@@ -19,7 +19,7 @@ DialogRequest deviceLimitDialog() {
         {
             DialogButton{QStringLiteral("later"), QStringLiteral("Позже")},
             DialogButton{QStringLiteral("support"), QStringLiteral("Поддержка")},
-            DialogButton{QStringLiteral("upgrade"), QStringLiteral("Увеличить лимит"), DialogButton::Role::Primary},
+            DialogButton{QStringLiteral("upgrade"), QStringLiteral("Увеличить лимит")},
         },
         {},
     };

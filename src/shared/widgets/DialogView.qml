@@ -102,6 +102,7 @@ FocusScope {
                         label: fieldBox.model.label
                         hint: fieldBox.model.hint
                         text: fieldBox.model.text
+                        errorText: fieldBox.model.error
                         maximumLength: fieldBox.model.maxLength > 0 ? fieldBox.model.maxLength : 32767
                         focus: fieldBox.index === 0 && !fieldBox.choice
                         onTextChanged: root.host.fields.setText(fieldBox.index, text)
@@ -159,13 +160,36 @@ FocusScope {
                 Repeater {
                     model: root.host.buttons
 
-                    ZorvanTextButton {
-                        required property var model
-                        objectName: "dialogButton_" + model.buttonId
-                        text: model.label
-                        textColor: model.destructive ? Theme.error : Theme.primary
-                        enabled: !root.host.acting
-                        onClicked: root.host.press(model.buttonId)
+                    // Each button in the kind its dialog asks for: a text button, or a filled one
+                    // (in the error colour for a destructive action).
+                    Loader {
+                        id: slot
+                        required property string buttonId
+                        required property string label
+                        required property bool primary
+                        required property bool destructive
+                        sourceComponent: primary || destructive ? filledButton : textButton
+
+                        Component {
+                            id: textButton
+                            ZorvanTextButton {
+                                objectName: "dialogButton_" + slot.buttonId
+                                text: slot.label
+                                enabled: !root.host.acting
+                                onClicked: root.host.press(slot.buttonId)
+                            }
+                        }
+                        Component {
+                            id: filledButton
+                            ZorvanButton {
+                                objectName: "dialogButton_" + slot.buttonId
+                                text: slot.label
+                                fillColor: slot.destructive ? Theme.error : Theme.primary
+                                labelColor: slot.destructive ? Theme.onError : Theme.onPrimary
+                                enabled: !root.host.acting
+                                onClicked: root.host.press(slot.buttonId)
+                            }
+                        }
                     }
                 }
             }

@@ -1,10 +1,12 @@
 import QtQuick
 import Zorvan.Widgets
 
-// An indeterminate circular progress indicator.
+// An indeterminate circular progress indicator; assistive tools read it as a busy progress bar named
+// by `label`.
 Item {
     id: root
 
+    property string label: "Загрузка"
     property real size: 36
     property real lineWidth: 4
     property color color: Theme.primary
@@ -13,6 +15,8 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
+    Accessible.name: label
+    AccessibleState.busy: running
 
     // Three quarters of a circle from the top, clockwise, turning.
     PaintedPath {

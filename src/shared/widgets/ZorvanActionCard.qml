@@ -4,13 +4,16 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // A card that is one big button: icon, 14, title (17, 600), 8, description (on-surface variant,
-// line height 1.35) filling the rest; 18 of inner space.
+// line height 1.35) filling the rest; 18 of inner space. A card that stands for one of several
+// choices sets `selectable`, and `selected` on the chosen one, which assistive tools then report.
 T.AbstractButton {
     id: control
 
     property string iconName
     property string title
     property string description
+    property bool selectable: false
+    property bool selected: false
 
     implicitWidth: 260
     implicitHeight: column.implicitHeight + 36
@@ -21,6 +24,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: description
+    Accessible.selectable: selectable
+    Accessible.selected: selectable && selected
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -4,12 +4,14 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // The filled button: the full available width, 52 high, radius 18. While `busy` it shows an 18 x 18
-// progress circle instead of its label.
+// progress circle instead of its label. A destructive action fills it with the error colour.
 T.Button {
     id: control
 
     property bool busy: false
     property string iconName
+    property color fillColor: Theme.primary
+    property color labelColor: Theme.onPrimary
 
     implicitWidth: Math.max(64, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: Theme.buttonHeight
@@ -53,7 +55,7 @@ T.Button {
                 id: label
                 text: control.text
                 font: control.font
-                color: control.enabled ? Theme.onPrimary : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                color: control.enabled ? control.labelColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -62,18 +64,18 @@ T.Button {
             visible: control.busy
             size: 18
             lineWidth: 2
-            color: control.enabled ? Theme.onPrimary : Theme.onSurfaceVariant
+            color: control.enabled ? control.labelColor : Theme.onSurfaceVariant
         }
     }
 
     background: Rectangle {
         radius: Theme.buttonRadius
-        color: control.enabled ? Theme.primary : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+        color: control.enabled ? control.fillColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: Theme.onPrimary
+            color: control.labelColor
             opacity: control.down ? 0.16 : control.hovered ? 0.08 : 0
         }
         FocusRing {

@@ -4,10 +4,12 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // The outlined button: the full available width, 52 high, radius 18, optional icon or busy circle.
+// While `busy` the circle stands in for the icon, or for icon and label with `busyReplacesText`.
 T.Button {
     id: control
 
     property bool busy: false
+    property bool busyReplacesText: false
     property string iconName
     // The colour of text, icon and press overlay (the error colour for a destructive action).
     property color accentColor: Theme.primary
@@ -64,6 +66,7 @@ T.Button {
             }
             Text {
                 id: label
+                visible: !(control.busy && control.busyReplacesText)
                 text: control.text
                 font: control.font
                 color: control.enabled ? control.accentColor : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)

@@ -5,7 +5,8 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // A multi-line text input in the look of ZorvanTextField: between `minimumLines` and `maximumLines`
-// lines high, scrolling beyond. The label floats above the text; it is the accessible name.
+// lines high, scrolling beyond. The label floats above the text; it is the accessible name. Tab and
+// Shift+Tab move the focus on, as in every other field: a tab character has no use in these texts.
 Rectangle {
     id: root
 
@@ -56,6 +57,9 @@ Rectangle {
             background: null
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
+            Accessible.multiLine: true
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         }
     }
 }

@@ -5,12 +5,15 @@ import Zorvan.Widgets
 
 // A text input: filled white at 55 %, radius 16, a 1.0 border (#D8D0DE) that becomes 1.4 in the seed
 // colour while focused. The label floats to the top once the field has focus or text; the hint shows
-// while it is focused and empty. The label is the accessible name.
+// while it is focused and empty. The label is the accessible name. The page draws an error under the
+// field itself; `errorText` ties it to the field for assistive tools (its description, and the field
+// marked invalid).
 T.TextField {
     id: control
 
     property string label
     property string hint
+    property string errorText
     readonly property bool floating: activeFocus || text.length > 0
 
     implicitWidth: 280
@@ -31,7 +34,8 @@ T.TextField {
 
     Accessible.role: Accessible.EditableText
     Accessible.name: label
-    Accessible.description: hint
+    Accessible.description: errorText.length > 0 ? errorText : hint
+    AccessibleState.invalid: errorText.length > 0
 
     background: Rectangle {
         radius: Theme.fieldRadius

@@ -138,9 +138,8 @@ public:
                 m_ui.router()->go(QString::fromLatin1(page->path));
                 if (expect(m_ui.waitForPath(QString::fromLatin1(page->path)), page->path))
                     save(QStringLiteral("%1%2-%3x%4")
-                             .arg(QLatin1String(prefix), QLatin1String(page->name))
-                             .arg(size.width())
-                             .arg(size.height()));
+                             .arg(QLatin1String(prefix), QLatin1String(page->name),
+                                  QString::number(size.width()), QString::number(size.height())));
             }
         }
         m_ui.resize(wide);

@@ -456,10 +456,10 @@ HttpResponse AdminHandlers::broadcast(RequestContext& ctx) {
         // Some clients have blocked the bot.
         failed += a.id % 37 == 0 ? 1 : 0;
     }
-    m_deps.store.recordAudit(
-        *ctx.account, QStringLiteral("broadcast"), std::nullopt,
-        QStringLiteral("audience=%1, sent=%2, failed=%3").arg(audience).arg(total - failed).arg(failed),
-        ctx.now);
+    m_deps.store.recordAudit(*ctx.account, QStringLiteral("broadcast"), std::nullopt,
+                             QStringLiteral("audience=%1, sent=%2, failed=%3")
+                                 .arg(audience, QString::number(total - failed), QString::number(failed)),
+                             ctx.now);
     return HttpResponse::ok(Json{{"sent", total - failed}, {"failed", failed}, {"total", total}});
 }
 

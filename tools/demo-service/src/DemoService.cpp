@@ -291,7 +291,7 @@ QString DemoService::issueTelegramCode(qint64 clientId) {
     const Account& account = requireAccount(clientId);
     const QString code = m_auth.issueTelegramCode(clientId, nowUtc());
     const QString who = account.fullName.isEmpty() ? account.email : account.fullName;
-    announce(QStringLiteral("telegram code for %1 (id %2): %3").arg(who).arg(clientId).arg(code));
+    announce(QStringLiteral("telegram code for %1 (id %2): %3").arg(who, QString::number(clientId), code));
     return code;
 }
 

@@ -90,8 +90,7 @@ HttpResponse PaymentPages::show(RequestContext& ctx) {
                             "Оплатить %3 ₽</button></form><p class=\"muted\">Демонстрационная страница "
                             "оплаты: "
                             "деньги не списываются.</p>")
-                 .arg(id, describe(*order).toHtmlEscaped())
-                 .arg(order->amount)));
+                 .arg(id, describe(*order).toHtmlEscaped(), QString::number(order->amount))));
 }
 
 void PaymentPages::apply(PaymentOrder& order, const QDateTime& now) {
@@ -131,9 +130,7 @@ HttpResponse PaymentPages::confirm(RequestContext& ctx) {
                             "₽"
                             "</div><p>Подписка действует до %3.</p><p class=\"muted\">Вернитесь в приложение "
                             "Zorvan и нажмите «Обновить».</p>")
-                 .arg(describe(*order).toHtmlEscaped())
-                 .arg(order->amount)
-                 .arg(until)));
+                 .arg(describe(*order).toHtmlEscaped(), QString::number(order->amount), until)));
 }
 
 } // namespace zorvan::demo

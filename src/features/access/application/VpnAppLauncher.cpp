@@ -68,7 +68,7 @@ QCoro::Task<> VpnAppLauncher::openInVpnApp(QPointer<QObject> screen, QString app
     request.title = dialogTitle(appName);
     request.text = dialogText(appName);
     request.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {kOpenPage, QStringLiteral("Открыть страницу"), DialogButton::Role::Primary}};
+                       {kOpenPage, QStringLiteral("Открыть страницу"), DialogButton::Role::Normal}};
     const DialogAnswer answer = co_await dialogs.ask(std::move(request));
     if (!answer.pressed(kOpenPage) || !screen)
         co_return;

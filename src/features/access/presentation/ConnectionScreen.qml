@@ -449,6 +449,8 @@ ZorvanPage {
                                     objectName: "copyAdditionalButton"
                                     iconName: "content_copy"
                                     tooltip: "Копировать"
+                                    // Which link: the buttons of the rows read alike.
+                                    Accessible.description: linkRow.text
                                     onClicked: screen.copyAdditionalLink(linkRow.index)
                                 }
                             }

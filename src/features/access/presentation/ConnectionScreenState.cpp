@@ -360,7 +360,7 @@ QCoro::Task<> ConnectionScreenState::_showRenewDialog() {
     request.title = QStringLiteral("Нужно продлить доступ");
     request.text = QStringLiteral("Чтобы подключиться к Zorvan, продлите подписку.");
     request.buttons = {{kLater, QStringLiteral("Позже"), DialogButton::Role::Normal},
-                       {kRenew, QStringLiteral("Продлить"), DialogButton::Role::Primary}};
+                       {kRenew, QStringLiteral("Продлить"), DialogButton::Role::Normal}};
     const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(kRenew) || !m_navigator)
         co_return;

@@ -37,6 +37,8 @@ QVariant ServerCardModel::data(const QModelIndex& index, int role) const {
         return !AccessLabels::isBlank(card.server.manualUrl);
     case CurrentRole:
         return card.current;
+    case RowNameRole:
+        return card.title + QStringLiteral(" · ") + AccessLabels::serverSubtitle(card.server);
     default:
         return {};
     }
@@ -52,7 +54,8 @@ QHash<int, QByteArray> ServerCardModel::roleNames() const {
             {SelectLabelRole, "selectLabel"},
             {SelectEnabledRole, "selectEnabled"},
             {HasManualUrlRole, "hasManualUrl"},
-            {CurrentRole, "current"}};
+            {CurrentRole, "current"},
+            {RowNameRole, "rowName"}};
 }
 
 void ServerCardModel::setCards(QList<Card> cards) {

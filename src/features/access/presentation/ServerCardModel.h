@@ -29,6 +29,7 @@ public:
         SelectEnabledRole,           // [selectEnabled] only for an enabled location
         HasManualUrlRole,            // [hasManualUrl] the location's own link is not blank
         CurrentRole,                 // [current]
+        RowNameRole,                 // [rowName] title · subtitle: which location a button acts on
     };
     Q_ENUM(Role)
 

@@ -154,6 +154,7 @@ ZorvanPage {
                     required property string selectLabel
                     required property bool selectEnabled
                     required property bool hasManualUrl
+                    required property string rowName
                     padding: 20
                     spacing: 10
 
@@ -185,6 +186,7 @@ ZorvanPage {
                         Layout.fillWidth: true
                         text: card.description
                     }
+                    // Each button names its location for a screen reader: the cards' buttons read alike.
                     Flow {
                         Layout.fillWidth: true
                         Layout.topMargin: 4
@@ -192,6 +194,7 @@ ZorvanPage {
 
                         ZorvanButton {
                             objectName: "selectButton"
+                            Accessible.description: card.rowName
                             text: card.selectLabel
                             iconName: "check_circle"
                             enabled: card.selectEnabled
@@ -199,12 +202,14 @@ ZorvanPage {
                         }
                         ZorvanOutlinedButton {
                             objectName: "detailsButton"
+                            Accessible.description: card.rowName
                             text: "Детали"
                             iconName: "tune"
                             onClicked: screen.openDetails(card.index)
                         }
                         ZorvanTextButton {
                             objectName: "copyButton"
+                            Accessible.description: card.rowName
                             height: Theme.buttonHeight
                             visible: card.hasManualUrl
                             text: "Копировать"

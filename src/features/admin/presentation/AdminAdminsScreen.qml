@@ -90,6 +90,8 @@ ZorvanPage {
                     iconName: "delete"
                     iconColor: Theme.error
                     tooltip: "Удалить"
+                    // Whom it removes: the cards' buttons read alike.
+                    Accessible.description: adminCard.title
                     enabled: !screen.busy
                     onClicked: screen.removeAdmin(adminCard.index)
                 }

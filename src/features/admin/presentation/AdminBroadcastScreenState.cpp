@@ -4,6 +4,7 @@
 #include "core/api/ErrorMessages.h"
 #include "core/platform/DialogHost.h"
 #include "core/platform/MessageHost.h"
+#include "core/utils/TextLimit.h"
 
 namespace zorvan {
 
@@ -12,14 +13,14 @@ AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : AdminPag
 AdminBroadcastScreenState::~AdminBroadcastScreenState() = default;
 
 void AdminBroadcastScreenState::setMessage(const QString& text) {
-    const QString taken = text.left(maxLength);
-    if (taken == m_message) {
-        // The field may hold more than was taken: tell it to show the taken text again.
-        if (taken != text)
+    const QString kept = TextLimit::kept(m_message, text, maxLength);
+    if (kept == m_message) {
+        // The field may hold the refused edit: tell it to show the kept text again.
+        if (kept != text)
             emit messageChanged();
         return;
     }
-    m_message = taken;
+    m_message = kept;
     emit messageChanged();
 }
 

@@ -32,7 +32,7 @@ public:
     ~AdminBroadcastScreenState() override;
 
     QString message() const { return m_message; }
-    // Text beyond 4000 characters is not taken.
+    // An edit that would make the text longer than 4000 characters is refused whole.
     void setMessage(const QString& text);
     QString counterText() const;
     QString audience() const { return m_audience; }

@@ -4,7 +4,9 @@ import QtQuick.Templates as T
 import Zorvan.Widgets
 
 // A list entry of the admin pages: optional icon, title, optional subtitle and an optional status
-// badge at the end. A tappable entry is a card that is one big button; a compact one is a plain row.
+// badge at the end. A tappable entry is a card that is one big button; a compact one is a plain row,
+// which assistive tools see as a list item that offers no action (the button under it would put its
+// own role back and keep the press action).
 T.AbstractButton {
     id: control
 
@@ -23,11 +25,13 @@ T.AbstractButton {
     enabled: true
 
     Accessible.role: compact ? Accessible.ListItem : Accessible.Button
+    AccessibleState.role: compact ? Accessible.ListItem : -1
+    AccessibleState.inert: compact
     Accessible.name: title
     Accessible.description: subtitle.length > 0 && badgeLabel.length > 0 ? subtitle + " · " + badgeLabel : subtitle + badgeLabel
     Accessible.onPressAction: if (!compact) control.clicked()
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
+    Keys.onReturnPressed: if (!compact) control.clicked()
+    Keys.onEnterPressed: if (!compact) control.clicked()
 
     background: Rectangle {
         color: control.compact ? "transparent" : Theme.cardColor

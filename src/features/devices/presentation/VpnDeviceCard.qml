@@ -3,17 +3,18 @@ import QtQuick.Layouts
 import Zorvan.Widgets
 
 // One VPN device: its name, platform and state, whether this application uses it, and its actions
-// (the rows of VpnDeviceCardModel say which are shown and enabled).
+// (the rows of VpnDeviceCardModel say which are shown and enabled). The page knows the card's row,
+// and through it the device.
 ZorvanCard {
     id: card
 
     required property var model
 
-    signal useHere(int deviceId)
-    signal showLinks(int deviceId)
-    signal rename(int deviceId)
-    signal disable(int deviceId)
-    signal retry(int deviceId)
+    signal useHere
+    signal showLinks
+    signal rename
+    signal disable
+    signal retry
 
     padding: 18
     spacing: 6
@@ -52,7 +53,7 @@ ZorvanCard {
             enabled: card.model.useHereEnabled
             iconName: "check_circle"
             text: "Использовать здесь"
-            onClicked: card.useHere(card.model.deviceId)
+            onClicked: card.useHere()
         }
         ZorvanTextButton {
             objectName: "linksButton"
@@ -61,7 +62,7 @@ ZorvanCard {
             enabled: card.model.actionsEnabled
             iconName: "link"
             text: "Ссылка / импорт"
-            onClicked: card.showLinks(card.model.deviceId)
+            onClicked: card.showLinks()
         }
         ZorvanTextButton {
             objectName: "renameButton"
@@ -70,7 +71,7 @@ ZorvanCard {
             enabled: card.model.actionsEnabled
             iconName: "edit"
             text: "Переименовать"
-            onClicked: card.rename(card.model.deviceId)
+            onClicked: card.rename()
         }
         ZorvanTextButton {
             objectName: "disableButton"
@@ -80,7 +81,7 @@ ZorvanCard {
             iconName: "block"
             textColor: Theme.error
             text: "Отключить"
-            onClicked: card.disable(card.model.deviceId)
+            onClicked: card.disable()
         }
         ZorvanTextButton {
             objectName: "retryButton"
@@ -89,7 +90,7 @@ ZorvanCard {
             enabled: card.model.actionsEnabled
             iconName: "refresh"
             text: "Повторить"
-            onClicked: card.retry(card.model.deviceId)
+            onClicked: card.retry()
         }
     }
 }

@@ -121,11 +121,11 @@ ZorvanPage {
                 VpnDeviceCard {
                     required property int index
                     objectName: "deviceCard_" + index
-                    onUseHere: id => screen.useHere(id)
-                    onShowLinks: id => screen.showLinks(id)
-                    onRename: id => screen.renameDevice(id)
-                    onDisable: id => screen.disableDevice(id)
-                    onRetry: id => screen.retryDevice(id)
+                    onUseHere: screen.useHere(index)
+                    onShowLinks: screen.showLinks(index)
+                    onRename: screen.renameDevice(index)
+                    onDisable: screen.disableDevice(index)
+                    onRetry: screen.retryDevice(index)
                 }
             }
         }

@@ -127,8 +127,8 @@ VpnDevicesScreenState::DeviceActions VpnDevicesScreenState::_actionsFor(const Vp
     actions.links = device.isReady();
     actions.rename = !device.isRevoked;
     actions.disable = !device.isRevoked;
-    actions.retry = !device.isRevoked &&
-                    (device.status == QLatin1String("pending") || device.status == QLatin1String("revoking"));
+    // Whatever the revoked flag says: a device still revoking holds its slot until it is retried.
+    actions.retry = device.status == QLatin1String("pending") || device.status == QLatin1String("revoking");
     return actions;
 }
 
@@ -260,18 +260,34 @@ QCoro::Task<> VpnDevicesScreenState::_run(Action action) {
 
 // --- the actions ---
 
-void VpnDevicesScreenState::renameDevice(qint64 deviceId) {
-    if (const auto device = _device(deviceId))
+std::optional<VpnDeviceInfo> VpnDevicesScreenState::_deviceOfCard(int row) const {
+    if (row < 0 || row >= m_cards.count())
+        return std::nullopt;
+    return _device(m_cards.cards().at(row).deviceId);
+}
+
+void VpnDevicesScreenState::renameDevice(int row) {
+    if (const auto device = _deviceOfCard(row))
         _edit(*device);
 }
 
-void VpnDevicesScreenState::disableDevice(qint64 deviceId) {
-    if (const auto device = _device(deviceId))
+void VpnDevicesScreenState::disableDevice(int row) {
+    if (const auto device = _deviceOfCard(row))
         _disable(*device);
 }
 
-void VpnDevicesScreenState::showLinks(qint64 deviceId) {
-    if (const auto device = _device(deviceId))
+void VpnDevicesScreenState::retryDevice(int row) {
+    if (const auto device = _deviceOfCard(row))
+        _retry(device->id);
+}
+
+void VpnDevicesScreenState::useHere(int row) {
+    if (const auto device = _deviceOfCard(row))
+        _useHere(device->id);
+}
+
+void VpnDevicesScreenState::showLinks(int row) {
+    if (const auto device = _deviceOfCard(row))
         _links(*device);
 }
 
@@ -296,7 +312,7 @@ QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) 
         request.note = QStringLiteral("Создание займёт один слот подписки. Для этого приложения нажмите "
                                       "«Использовать здесь» после создания.");
     }
-    DialogButton save{kSave, QStringLiteral("Сохранить"), DialogButton::Role::Primary};
+    DialogButton save{kSave, QStringLiteral("Сохранить")};
     // Checked only on saving: a name of blanks keeps the dialog open with its error.
     save.action = [](DialogAnswer answer) -> QCoro::Task<DialogVerdict> {
         if (answer.values.value(kNameField).trimmed().isEmpty())
@@ -340,7 +356,7 @@ QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
     request.text = QStringLiteral("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
                                   "сохранят доступ.");
     request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
-                       DialogButton{kDisable, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
+                       DialogButton{kDisable, QStringLiteral("Отключить")}};
     const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(kDisable))
         co_return;
@@ -393,7 +409,7 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
         request.title = device.name;
         request.text = QStringLiteral("Используйте эту ссылку только для одного устройства. Если приложение не "
                                       "установлено, откроется страница загрузки и альтернатив.");
-        DialogButton copy{kCopy, QStringLiteral("Копировать ссылку"), DialogButton::Role::Primary};
+        DialogButton copy{kCopy, QStringLiteral("Копировать ссылку")};
         copy.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();

@@ -103,14 +103,15 @@ public:
     static QString _hostPlatformCode();
     static QStringList platformCodes();
 
-    // The page's actions by device id; QML starts them, tests await the underscored forms.
+    // The page's actions on the device of a card (by its row: a 64-bit id would lose digits as a
+    // QML number); QML starts them, tests await the underscored forms.
     Q_INVOKABLE void reload() { _load(); }
     Q_INVOKABLE void addDevice() { _edit(std::nullopt); }
-    Q_INVOKABLE void renameDevice(qint64 deviceId);
-    Q_INVOKABLE void disableDevice(qint64 deviceId);
-    Q_INVOKABLE void retryDevice(qint64 deviceId) { _retry(deviceId); }
-    Q_INVOKABLE void useHere(qint64 deviceId) { _useHere(deviceId); }
-    Q_INVOKABLE void showLinks(qint64 deviceId);
+    Q_INVOKABLE void renameDevice(int row);
+    Q_INVOKABLE void disableDevice(int row);
+    Q_INVOKABLE void retryDevice(int row);
+    Q_INVOKABLE void useHere(int row);
+    Q_INVOKABLE void showLinks(int row);
     Q_INVOKABLE void openSubscription();
     Q_INVOKABLE void openSessions();
     Q_INVOKABLE void openSupport();
@@ -130,6 +131,7 @@ signals:
 
 private:
     std::optional<VpnDeviceInfo> _device(qint64 deviceId) const;
+    std::optional<VpnDeviceInfo> _deviceOfCard(int row) const;
     void _redraw();
     void _showMessage(const QString& text);
     std::shared_ptr<VpnAppLauncher> _launcher();

@@ -18,6 +18,8 @@ ZorvanPage {
             objectName: "subscriptionAction"
             iconName: "workspace_premium"
             tooltip: "Подписка"
+            // Named after what it does: the hero's button beside it reads "Подписка" too.
+            Accessible.name: "Открыть подписку"
             iconColor: Theme.onSurface
             onClicked: screen.openSubscription()
         }
@@ -165,6 +167,7 @@ ZorvanPage {
                 hint: screen.emailHint
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 text: screen.emailInput
+                errorText: screen.emailError
                 onTextChanged: screen.emailInput = text
                 onAccepted: screen.saveEmail()
             }

@@ -177,6 +177,8 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
     if (!_isValidEmail(email)) {
         m_emailError = QStringLiteral("Введите корректный email");
         emit changed();
+        // Back to the field, which now carries the error: a screen reader reads both.
+        emit focusEmailField();
         co_return;
     }
     m_saving = true;
@@ -208,6 +210,8 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
     }
     m_saving = false;
     emit changed();
+    if (failure)
+        emit focusEmailField();
 }
 
 void ProfileScreenState::_showInfoMessage() {

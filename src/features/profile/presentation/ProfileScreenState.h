@@ -129,7 +129,7 @@ signals:
     void changed();
     void emailInputChanged();
     // The page gives the e-mail field the keyboard focus (sent one turn after editing starts, once
-    // the field is shown).
+    // the field is shown, and when a save ends with an error under the field).
     void focusEmailField();
     // The page takes the focus from the field.
     void releaseEmailField();

@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import Zorvan.Widgets
 
 // One login session: its badges, name, seven rows and, unless it is revoked, the button that revokes
-// it (a progress circle while its revocation runs).
+// it (a progress circle instead of its label while its revocation runs). The page knows the card's
+// row, and through it the session.
 ZorvanCard {
     id: card
 
     required property var model
 
-    signal revoke(int sessionId)
+    signal revoke
 
     padding: 18
     spacing: 10
@@ -85,7 +86,9 @@ ZorvanCard {
         visible: card.model.showButton
         enabled: !card.model.revoking
         busy: card.model.revoking
+        busyReplacesText: true
         text: card.model.buttonLabel
-        onClicked: card.revoke(card.model.sessionId)
+        Accessible.description: card.model.actionDescription
+        onClicked: card.revoke()
     }
 }

@@ -117,6 +117,8 @@ void DevicesScreenState::_redraw() {
         card.buttonLabel = card.current ? QStringLiteral("Отключить это устройство")
                                         : QStringLiteral("Отключить устройство");
         card.revoking = m_revokingId && session.id == *m_revokingId;
+        // The buttons of the cards read alike; a screen reader tells them apart by this.
+        card.actionDescription = card.name + QStringLiteral(" · ID ") + card.shortUid;
         cards.append(card);
     }
     m_cards.setCards(cards);
@@ -149,6 +151,11 @@ QCoro::Task<> DevicesScreenState::_load() {
     }
     m_loading = false;
     _redraw();
+}
+
+void DevicesScreenState::revokeDevice(int row) {
+    if (row >= 0 && row < m_cards.count())
+        _revokeDevice(m_cards.cards().at(row).sessionId);
 }
 
 QCoro::Task<> DevicesScreenState::_revokeDevice(qint64 sessionId) {

@@ -74,7 +74,8 @@ public:
 
     // The page's actions; QML starts them, tests await the underscored forms.
     Q_INVOKABLE void reload() { _load(); }
-    Q_INVOKABLE void revokeDevice(qint64 sessionId) { _revokeDevice(sessionId); }
+    // By the card's row: a 64-bit id would lose digits as a QML number.
+    Q_INVOKABLE void revokeDevice(int row);
     QCoro::Task<> _load();
     QCoro::Task<> _revokeDevice(qint64 sessionId);
 

@@ -102,7 +102,7 @@ ZorvanPage {
             DeviceCard {
                 required property int index
                 objectName: "sessionCard_" + index
-                onRevoke: id => screen.revokeDevice(id)
+                onRevoke: screen.revokeDevice(index)
             }
         }
 

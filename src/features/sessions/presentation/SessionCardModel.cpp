@@ -42,6 +42,8 @@ QVariant SessionCardModel::data(const QModelIndex& index, int role) const {
         return card.buttonLabel;
     case RevokingRole:
         return card.revoking;
+    case ActionDescriptionRole:
+        return card.actionDescription;
     }
     return {};
 }
@@ -61,7 +63,8 @@ QHash<int, QByteArray> SessionCardModel::roleNames() const {
             {UpdatedRole, "updated"},
             {ShowButtonRole, "showButton"},
             {ButtonLabelRole, "buttonLabel"},
-            {RevokingRole, "revoking"}};
+            {RevokingRole, "revoking"},
+            {ActionDescriptionRole, "actionDescription"}};
 }
 
 void SessionCardModel::setCards(const QList<Card>& cards) {

@@ -30,6 +30,7 @@ public:
         ShowButtonRole,                   // [showButton] not for a revoked session
         ButtonLabelRole,                  // [buttonLabel]
         RevokingRole,                     // [revoking] its revocation runs now
+        ActionDescriptionRole,            // [actionDescription] name · "ID " + short id
     };
     Q_ENUM(Role)
 
@@ -49,6 +50,7 @@ public:
         bool showButton = false;
         QString buttonLabel;
         bool revoking = false;
+        QString actionDescription;
         bool operator==(const Card&) const = default;
     };
 

@@ -164,7 +164,8 @@ QString SubscriptionScreenState::_priceText(const std::optional<Json>& prices, i
                 price = shownText(*found);
         }
     }
-    return QStringLiteral("Стоимость: %1 ₽ за %2 мес.").arg(price).arg(months);
+    // Both at once: the price is the service's text, and a "%1" in it must stay as it came.
+    return QStringLiteral("Стоимость: %1 ₽ за %2 мес.").arg(price, QString::number(months));
 }
 
 QString SubscriptionScreenState::_upgradeQuoteText(int devices, const Json& quote) {
@@ -178,8 +179,7 @@ QString SubscriptionScreenState::_upgradeQuoteText(int devices, const Json& quot
             paidUntil = toQString(until->get_ref<const std::string&>());
     }
     return QStringLiteral("Новый лимит: %1 устройств. Доплата: %2 ₽ до %3. Срок подписки не изменится.")
-        .arg(devices)
-        .arg(amountText, AppFormatters::dateTime(paidUntil));
+        .arg(QString::number(devices), amountText, AppFormatters::dateTime(paidUntil));
 }
 
 // --- actions ---
@@ -279,8 +279,7 @@ QCoro::Task<> SubscriptionScreenState::_upgrade() {
         request.title = QStringLiteral("Докупить устройства");
         request.text = _upgradeQuoteText(devices, quote);
         request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
-                           DialogButton{kGoToPayment, QStringLiteral("Перейти к оплате"),
-                                        DialogButton::Role::Primary}};
+                           DialogButton{kGoToPayment, QStringLiteral("Перейти к оплате")}};
         const DialogAnswer answer = co_await platform->dialogs()->ask(std::move(request));
         if (!self)
             co_return;

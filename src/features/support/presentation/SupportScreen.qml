@@ -62,17 +62,18 @@ ZorvanPage {
         Repeater {
             model: screen.tickets
             delegate: ZorvanActionCard {
-                required property var ticketId
+                required property int index
                 required title
                 required property string subtitle
-                required property bool selected
+                required selected
 
                 objectName: "ticketCard"
                 Layout.fillWidth: true
+                selectable: true
                 iconName: selected ? "mark_chat_read" : "chat_bubble_outline"
                 description: subtitle
                 enabled: !screen.sending
-                onClicked: screen.selectTicket(ticketId)
+                onClicked: screen.selectTicketAt(index)
             }
         }
 
@@ -89,6 +90,8 @@ ZorvanPage {
             Layout.fillWidth: true
             visible: screen.showDetailsProgress
             indeterminate: true
+            Accessible.name: "Загрузка обращения"
+            AccessibleState.busy: visible
         }
 
         Repeater {

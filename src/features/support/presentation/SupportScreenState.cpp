@@ -4,6 +4,7 @@
 #include "core/api/ErrorMessages.h"
 #include "core/api/SupportApi.h"
 #include "core/platform/MessageHost.h"
+#include "core/utils/TextLimit.h"
 
 namespace zorvan {
 
@@ -46,20 +47,20 @@ QString SupportScreenState::sendLabel() const {
 }
 
 void SupportScreenState::setSubject(const QString& text) {
-    const QString limited = text.left(maxSubjectLength);
-    // A longer text is cut, and the field is told so that it shows the cut text.
-    if (m_subject == limited && limited.size() == text.size())
+    const QString kept = TextLimit::kept(m_subject, text, maxSubjectLength);
+    // A refused edit: the field is told, so that it shows the kept text again.
+    if (m_subject == kept && kept == text)
         return;
-    m_subject = limited;
+    m_subject = kept;
     emit inputsChanged();
 }
 
 void SupportScreenState::setMessage(const QString& text) {
-    const QString limited = text.left(maxMessageLength);
-    // A longer text is cut, and the field is told so that it shows the cut text.
-    if (m_message == limited && limited.size() == text.size())
+    const QString kept = TextLimit::kept(m_message, text, maxMessageLength);
+    // A refused edit: the field is told, so that it shows the kept text again.
+    if (m_message == kept && kept == text)
         return;
-    m_message = limited;
+    m_message = kept;
     emit inputsChanged();
 }
 
@@ -103,6 +104,11 @@ QCoro::Task<> SupportScreenState::_load() {
         m_errorText.clear();
     }
     emit changed();
+}
+
+void SupportScreenState::selectTicketAt(int row) {
+    if (const std::optional<qint64> id = m_tickets.ticketIdAt(row))
+        selectTicket(*id);
 }
 
 void SupportScreenState::selectTicket(qint64 ticketId) {

@@ -81,7 +81,9 @@ public:
 
     Q_INVOKABLE void load() { _load(); }
     QCoro::Task<> _load();
-    Q_INVOKABLE void selectTicket(qint64 ticketId);
+    void selectTicket(qint64 ticketId);
+    // The ticket of a card, by its row: a 64-bit id would lose digits as a QML number.
+    Q_INVOKABLE void selectTicketAt(int row);
     Q_INVOKABLE void newTicket();
     Q_INVOKABLE void send() { _send(); }
     QCoro::Task<> _send();

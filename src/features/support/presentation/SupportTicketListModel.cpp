@@ -47,6 +47,12 @@ void SupportTicketListModel::setSelected(std::optional<qint64> ticketId) {
         emit dataChanged(index(0), index(int(m_tickets.size()) - 1), {SelectedRole});
 }
 
+std::optional<qint64> SupportTicketListModel::ticketIdAt(int row) const {
+    if (row < 0 || row >= m_tickets.size())
+        return std::nullopt;
+    return ticketId(m_tickets.at(row));
+}
+
 qint64 SupportTicketListModel::ticketId(const Json& ticket) {
     if (!ticket.is_object() || !ticket.contains("id") || !ticket.at("id").is_number())
         return 0;

@@ -31,6 +31,9 @@ public:
     void setTickets(QList<Json> tickets);
     void setSelected(std::optional<qint64> ticketId);
 
+    // The "id" of the ticket on that row; nothing for a row that is not there.
+    std::optional<qint64> ticketIdAt(int row) const;
+
     static qint64 ticketId(const Json& ticket);
     static QString title(const Json& ticket);
     static QString subtitle(const Json& ticket);
