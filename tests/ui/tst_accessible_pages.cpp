@@ -198,5 +198,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessiblePages)
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestAccessiblePages)
 #include "tst_accessible_pages.moc"
