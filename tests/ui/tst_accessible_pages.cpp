@@ -124,9 +124,8 @@ private slots:
         QTest::newRow("privacy") << "/legal/privacy" << int(Nothing) << "legalTitle" << none << 0 << true;
         QTest::newRow("refunds") << "/legal/refund" << int(Nothing) << "legalTitle" << none << 0 << true;
         QTest::newRow("admin") << "/admin" << int(Nothing) << "statsFigures" << none << 0 << true;
-        // Named only: its rows are the traffic page's own.
-        QTest::newRow("admin traffic")
-            << "/admin/traffic" << int(Nothing) << "clientCard" << none << 0 << false;
+        QTest::newRow("admin traffic") << "/admin/traffic" << int(Nothing) << "clientCard"
+                                       << QStringList{"История", "Открыть клиента"} << 2 << true;
         QTest::newRow("admin clients")
             << "/admin/clients" << int(Nothing) << "clientCard" << none << 0 << true;
         QTest::newRow("admin client")
