@@ -196,7 +196,11 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         const QByteArray out = child.readAllStandardOutput();
         const QByteArray err = child.readAllStandardError();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+        const QByteArray ending = child.exitStatus() == QProcess::NormalExit
+                                      ? "exit code " + QByteArray::number(child.exitCode())
+                                      : "crash (" + child.errorString().toUtf8() + ")";
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 (ending + "\nstdout:\n" + out + "\nstderr:\n" + err).constData());
         // One warning line per store that switched, and nothing else on stderr.
         QCOMPARE(err, kWarning.repeated(4));
 
