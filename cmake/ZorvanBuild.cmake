@@ -40,6 +40,39 @@ endif()
 # batches of eight per module. Hand-written sources are never batched.
 option(ZORVAN_UNITY_QML "Compile the qmlcachegen output in batches" ON)
 
+# Hand-written sources compiled in batches (CMake unity builds): most of a file's compile time is
+# instantiating the same JSON, coroutine and Qt templates that its neighbours instantiate too; a batch
+# does that once. Measured on zorvan_core: 129 s of CPU alone, 49 s in batches of eight. Files of one
+# batch share one translation unit: names at file scope (anonymous namespaces included) must differ
+# between the files of a library. A change to one file recompiles its batch.
+option(ZORVAN_UNITY "Compile the hand-written sources of each library and test program in batches" ON)
+set(ZORVAN_UNITY_BATCH_SIZE 8 CACHE STRING "Hand-written sources per batch")
+
+# zorvan_unity_sources(<target> [<batch size>]): the target's own .cpp files (not the generated
+# ones) in batches; files that already belong to a group (qmlcachegen's output) keep it.
+function(zorvan_unity_sources target)
+    if(NOT ZORVAN_UNITY)
+        return()
+    endif()
+    set(_size ${ZORVAN_UNITY_BATCH_SIZE})
+    if(ARGC GREATER 1)
+        set(_size ${ARGV1})
+    endif()
+    get_target_property(_sources ${target} SOURCES)
+    list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+    list(FILTER _sources EXCLUDE REGEX "(/\\.rcc/|_autogen/|/\\.qt/|^${CMAKE_BINARY_DIR})")
+    list(SORT _sources)
+    set(_index 0)
+    foreach(_source IN LISTS _sources)
+        math(EXPR _group "${_index} / ${_size}")
+        set_source_files_properties(${_source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP src${_group})
+        math(EXPR _index "${_index} + 1")
+    endforeach()
+    if(_sources)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    endif()
+endfunction()
+
 # Precompiled headers: the Qt, QCoro and JSON headers that nearly every file includes. One header
 # is compiled per kind of target and reused by every target of that kind (same compile flags).
 option(ZORVAN_PCH "Precompile the Qt, QCoro and JSON headers" ON)
@@ -69,11 +102,15 @@ function(zorvan_precompile_headers target kind)
     if(NOT ZORVAN_PCH)
         return()
     endif()
-    # AUTOMOC's mocs_compilation.cpp is empty for most targets (a test includes its own .moc), and
-    # loading a 200 MB precompiled header costs an empty file 2 to 8 s.
-    get_target_property(_binary_dir ${target} BINARY_DIR)
-    set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
-        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # A test program's AUTOMOC mocs_compilation.cpp is empty (each test includes its own .moc), and
+    # loading a 200 MB precompiled header costs an empty file 2 to 8 s. A library's holds the moc
+    # code of its classes, which the header makes about twice as quick to compile.
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+        get_target_property(_binary_dir ${target} BINARY_DIR)
+        set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     string(REGEX REPLACE ":.*" "" _headers_kind ${kind})
     get_property(_donor GLOBAL PROPERTY ZORVAN_PCH_DONOR_${kind})
     if(_donor)

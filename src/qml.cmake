@@ -38,6 +38,7 @@ function(zorvan_add_qml_module target)
         zorvan_features zorvan_core Qt6::Quick Qt6::QuickControls2 QCoro6::Qml ${ARG_DEPENDS})
     zorvan_precompile_headers(${target} qml)
     zorvan_group_qml_cache(${target})
+    zorvan_unity_sources(${target})
 
     set_property(GLOBAL APPEND PROPERTY ZORVAN_QML_TARGETS ${target})
     set_property(GLOBAL APPEND PROPERTY ZORVAN_QML_PLUGIN_CLASSES ${_class})

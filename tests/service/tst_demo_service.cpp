@@ -7,10 +7,12 @@
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 using zorvan::demo::DemoService;
 using zorvan::demo::Json;
 using zorvan::demo::TokenPair;
+using zorvan::demo::isoUtc;
 
 namespace {
 
@@ -682,6 +684,27 @@ private slots:
         QCOMPARE(call("POST", "/me/device-limit-notice/7/acknowledge", nullptr, pair.accessToken).status,
                  200);
         QVERIFY(call("GET", "/me/device-limit-notice", nullptr, pair.accessToken).json()["notice"].is_null());
+    }
+
+    // Moments are written by hand; they must read as QDateTime would have written them.
+    void momentsAreWrittenAsUtcSeconds_data() {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("text");
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+        };
+        QTest::newRow("epoch") << utc(1970, 1, 1, 0, 0, 0) << "1970-01-01T00:00:00Z";
+        QTest::newRow("leap day, milliseconds dropped")
+            << utc(2028, 2, 29, 23, 59, 59, 999) << "2028-02-29T23:59:59Z";
+        QTest::newRow("before the epoch") << utc(1969, 12, 31, 23, 59, 58) << "1969-12-31T23:59:58Z";
+        QTest::newRow("another zone") << QDateTime(QDate(2026, 12, 17), QTime(1, 30, 0), QTimeZone(3 * 3600))
+                                      << "2026-12-16T22:30:00Z";
+    }
+    void momentsAreWrittenAsUtcSeconds() {
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(isoUtc(moment).get<std::string>()), text);
+        QVERIFY(isoUtc(QDateTime()).is_null());
     }
 
     void resetRestoresSeededStateAndEndsSessions() {

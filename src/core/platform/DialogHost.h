@@ -53,6 +53,10 @@ struct DialogButton {
     // Dialogs asked while it runs are shown on top of this one.
     using Action = std::function<QCoro::Task<DialogVerdict>(DialogAnswer)>;
 
+    // The ids of a confirmation's two buttons.
+    static inline const QString confirmId = QStringLiteral("confirm");
+    static inline const QString cancelId = QStringLiteral("cancel");
+
     QString id;
     QString label;
     Role role = Role::Normal;

@@ -8,8 +8,6 @@
 namespace zorvan {
 
 namespace {
-const QString kConfirm = QStringLiteral("confirm");
-const QString kCancel = QStringLiteral("cancel");
 
 std::optional<QString> given(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -69,10 +67,10 @@ QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
          {},
          DialogField::Input::Text},
     };
-    dialog.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                      {kConfirm, QStringLiteral("Добавить"), DialogButton::Role::Primary}};
+    dialog.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                      {DialogButton::confirmId, QStringLiteral("Добавить"), DialogButton::Role::Primary}};
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
-    if (!self || !answer.pressed(kConfirm))
+    if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;
     const QString email = answer.values.value(QStringLiteral("email")).trimmed();
     const QString telegramId = answer.values.value(QStringLiteral("telegram_id")).trimmed();
@@ -102,10 +100,10 @@ QCoro::Task<> AdminAdminsScreenState::_removeAdmin(AdminEntry admin) {
     DialogRequest dialog;
     dialog.title = QStringLiteral("Удалить администратора?");
     dialog.text = admin.displayName() + QStringLiteral(" потеряет доступ к админ-панели.");
-    dialog.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                      {kConfirm, QStringLiteral("Удалить"), DialogButton::Role::Destructive}};
+    dialog.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                      {DialogButton::confirmId, QStringLiteral("Удалить"), DialogButton::Role::Destructive}};
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
-    if (!self || !answer.pressed(kConfirm))
+    if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;
     const qint64 id = *admin.id;
     std::function<QCoro::Task<>()> request = [this, id]() -> QCoro::Task<> {

@@ -10,11 +10,6 @@
 
 namespace zorvan {
 
-namespace {
-const QString kConfirm = QStringLiteral("confirm");
-const QString kCancel = QStringLiteral("cancel");
-} // namespace
-
 AdminClientDetailsState::AdminClientDetailsState(QObject* parent)
     : QObject(parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)),
       m_entries(new AdminClientEntriesModel(m_devices, m_payments, this)) {}
@@ -215,8 +210,8 @@ QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString t
         co_return std::nullopt;
     DialogRequest request;
     request.title = std::move(title);
-    request.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {kConfirm, std::move(confirm), DialogButton::Role::Primary}};
+    request.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                       {DialogButton::confirmId, std::move(confirm), DialogButton::Role::Primary}};
     DialogField field;
     field.key = QStringLiteral("value");
     field.label = std::move(label);
@@ -224,7 +219,7 @@ QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString t
     field.input = DialogField::Input::Number;
     request.fields = {field};
     const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
-    if (!answer.pressed(kConfirm))
+    if (!answer.pressed(DialogButton::confirmId))
         co_return std::nullopt;
     co_return _readNumber(answer.values.value(QStringLiteral("value")));
 }
@@ -281,10 +276,10 @@ QCoro::Task<> AdminClientDetailsState::_deactivate() {
     DialogRequest request;
     request.title = QStringLiteral("Отключить доступ?");
     request.text = QStringLiteral("Подписка клиента будет деактивирована, доступ на всех серверах отключён.");
-    request.buttons = {{kCancel, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {kConfirm, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
+    request.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+                       {DialogButton::confirmId, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
     const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
-    if (!self || !answer.pressed(kConfirm))
+    if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;
     const qint64 id = m_clientId;
     std::function<QCoro::Task<>()> action = [this, self, id]() -> QCoro::Task<> {
