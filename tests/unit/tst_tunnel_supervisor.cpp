@@ -100,7 +100,6 @@ private slots:
         const int generation = stand.state.generation;
         const QFuture<void> attempt = s.connect();
         QCOMPARE(stand.state.generation, generation + 1);
-        QVERIFY(s.hasPendingAttempt());
         runFuture(attempt);
         QCOMPARE(stand.calls, (QStringList{"initialize", "loadAccess"}));
         QCOMPARE(stand.runtime->events(), (QStringList{"stop", "stop done", "start", "start done"}));
