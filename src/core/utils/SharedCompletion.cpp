@@ -41,6 +41,22 @@ QCoro::Task<> completeWith(SharedCompletion completion, QCoro::Task<> task) {
         completion.complete();
 }
 
+QCoro::Task<> settlePending(SharedCompletion completion, QCoro::Task<> work, QPointer<QObject> owner,
+                            std::optional<SharedCompletion>& pending) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (owner && pending == completion)
+        pending.reset();
+    if (failure)
+        completion.fail(failure);
+    else
+        completion.complete();
+}
+
 QFuture<void> toFuture(QCoro::Task<> task) {
     SharedCompletion completion = SharedCompletion::create();
     completeWith(completion, std::move(task));

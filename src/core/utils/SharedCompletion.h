@@ -3,10 +3,12 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
+#include <QPointer>
 #include <QPromise>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace zorvan {
 
@@ -35,6 +37,12 @@ private:
 // Runs `task` to its end and reports its outcome (success or its exception) into `completion`.
 // Started and not awaited: the coroutine frame keeps itself alive until the task has ended.
 QCoro::Task<> completeWith(SharedCompletion completion, QCoro::Task<> task);
+
+// Runs `work`, then forgets `pending` if `owner` still lives and `pending` still records `completion`
+// (a newer run may have replaced it), and only then reports the outcome into `completion`, so that a
+// waiter that starts new work at once records a new completion.
+QCoro::Task<> settlePending(SharedCompletion completion, QCoro::Task<> work, QPointer<QObject> owner,
+                            std::optional<SharedCompletion>& pending);
 
 // The outcome of `task` as a future, for callers that may wait (C++) or ignore it (QML).
 QFuture<void> toFuture(QCoro::Task<> task);

@@ -8,7 +8,10 @@
 #include "core/session/SessionController.h"
 #include "core/utils/SharedCompletion.h"
 #include "core/vpn/ZorvanVpnRuntime.h"
+#include "features/access/application/ConnectionAccess.h"
 #include "features/access/application/ConnectionLogModel.h"
+#include "features/access/application/ConnectionState.h"
+#include "features/access/application/TunnelSupervisor.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -22,24 +25,24 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace zorvan {
 
 class AccessApi;
 class PreferencesStore;
 class SplitTunnelController;
 
-// Everything about the VPN connection of the signed-in client: the access and its locations, the
-// chosen location and mode, the status with its error text, the network kind, the health counters,
-// the connection preferences and the in-memory log.
+// Everything about the VPN connection of the signed-in client, as the pages see it: the access and its
+// locations, the chosen location and mode, the status with its error text, the network kind, the
+// health counters, the connection preferences and the in-memory log. It starts up, follows the
+// session, loads the access and keeps the log itself; the access with its preferences lives in a
+// ConnectionAccess and the tunnel (connect, disconnect, health, recovery) in a TunnelSupervisor.
 //
 // Every asynchronous step remembers the generation it started in and drops its result when a session
 // change, connect, reconnect, disconnect or device switch has raised it meanwhile. Shared in-flight
 // work (one initialisation, one access load per generation, one connect, one disconnect, one runtime
 // stop) is a SharedCompletion whose future every caller receives. Commands to the VPN runtime run
 // strictly one after another.
-class ConnectionController : public QObject {
+class ConnectionController : public QObject, private TunnelSupervisor::Host {
     Q_OBJECT
     Q_PROPERTY(zorvan::ConnectionTypes::ConnectionStatus status READ status NOTIFY changed)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
@@ -75,8 +78,8 @@ public:
     // Gives the preferences store; may throw StorageError (initialize then fails and is retried later).
     using PreferencesProvider = std::function<PreferencesStore&()>;
 
-    static constexpr int primaryPort = 10807;
-    static constexpr int fallbackPort = 10808;
+    static constexpr int primaryPort = TunnelSupervisor::primaryPort;
+    static constexpr int fallbackPort = TunnelSupervisor::fallbackPort;
 
     // `runtime` defaults to the desktop runtime, which cannot start a tunnel.
     ConnectionController(AccessApi& accessApi, SessionController& session, SplitTunnelController& splitTunnel,
@@ -88,43 +91,43 @@ public:
     ~ConnectionController() override;
 
     // --- state ---
-    ConnectionStatus status() const { return m_status; }
-    QString statusLabel() const { return ConnectionTypes::statusLabel(m_status); }
-    bool statusPositive() const { return ConnectionTypes::isStatusPositive(m_status); }
-    bool isConnected() const { return m_status == ConnectionStatus::Connected; }
-    ConnectionMode mode() const { return m_mode; }
-    bool isManualMode() const { return m_mode == ConnectionMode::Manual; }
-    const std::optional<AccessInfo>& access() const { return m_access; }
-    bool hasAccess() const { return m_access.has_value(); }
-    AccessInfo accessValue() const { return m_access.value_or(AccessInfo{}); }
-    bool accessActive() const { return m_access && m_access->access; }
-    const std::optional<QString>& selectedServerCode() const { return m_selectedServerCode; }
-    bool hasSelectedServer() const { return m_selectedServerCode.has_value(); }
-    QString selectedServerCodeText() const { return m_selectedServerCode.value_or(QString()); }
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    bool hasErrorMessage() const { return m_errorMessage.has_value(); }
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    ConnectionStatus status() const { return m_state.status; }
+    QString statusLabel() const { return ConnectionTypes::statusLabel(m_state.status); }
+    bool statusPositive() const { return ConnectionTypes::isStatusPositive(m_state.status); }
+    bool isConnected() const { return m_state.status == ConnectionStatus::Connected; }
+    ConnectionMode mode() const { return _access.mode(); }
+    bool isManualMode() const { return _access.mode() == ConnectionMode::Manual; }
+    const std::optional<AccessInfo>& access() const { return _access.access(); }
+    bool hasAccess() const { return _access.access().has_value(); }
+    AccessInfo accessValue() const { return _access.access().value_or(AccessInfo{}); }
+    bool accessActive() const { return _access.access() && _access.access()->access; }
+    const std::optional<QString>& selectedServerCode() const { return _access.selectedServerCode(); }
+    bool hasSelectedServer() const { return _access.selectedServerCode().has_value(); }
+    QString selectedServerCodeText() const { return _access.selectedServerCode().value_or(QString()); }
+    const std::optional<QString>& errorMessage() const { return m_state.errorMessage; }
+    bool hasErrorMessage() const { return m_state.errorMessage.has_value(); }
+    QString errorMessageText() const { return m_state.errorMessage.value_or(QString()); }
     const QString& networkLabel() const { return m_networkLabel; }
-    int connectionPort() const { return m_connectionPort; }
-    int healthFailures() const { return m_healthFailures; }
-    bool isLoadingAccess() const { return m_isLoadingAccess; }
+    int connectionPort() const { return _tunnel.connectionPort(); }
+    int healthFailures() const { return _tunnel.healthFailures(); }
+    bool isLoadingAccess() const { return m_state.isLoadingAccess; }
     bool isInitialized() const { return m_isInitialized; }
-    bool autoSwitchOnNetworkChange() const { return m_autoSwitchOnNetworkChange; }
-    bool fallbackEnabled() const { return m_fallbackEnabled; }
-    bool showDetailedLogs() const { return m_showDetailedLogs; }
+    bool autoSwitchOnNetworkChange() const { return _access.autoSwitchOnNetworkChange(); }
+    bool fallbackEnabled() const { return _access.fallbackEnabled(); }
+    bool showDetailedLogs() const { return _access.showDetailedLogs(); }
     // A connect or disconnect pending, connecting or reconnecting, or an access load running.
     bool isBusy() const;
 
     // --- locations ---
-    QList<AccessServerInfo> allServers() const;
-    QList<AccessServerInfo> availableServers() const;
-    std::optional<AccessServerInfo> currentServer() const;
+    QList<AccessServerInfo> allServers() const { return _access.allServers(); }
+    QList<AccessServerInfo> availableServers() const { return _access.availableServers(); }
+    std::optional<AccessServerInfo> currentServer() const { return _access.currentServer(); }
     QVariantList allServerList() const;
     QVariantList availableServerList() const;
     bool hasCurrentServer() const { return currentServer().has_value(); }
     AccessServerInfo currentServerValue() const { return currentServer().value_or(AccessServerInfo{}); }
-    QString currentLocationTitle() const;
-    QString currentLocationSubtitle() const;
+    QString currentLocationTitle() const { return _access.currentLocationTitle(); }
+    QString currentLocationSubtitle() const { return _access.currentLocationSubtitle(); }
     // The display name when not blank, else the name when not blank, else the code in upper case.
     Q_INVOKABLE QString serverTitle(const zorvan::AccessServerInfo& server) const {
         return _serverTitle(server);
@@ -142,8 +145,8 @@ public:
     Q_INVOKABLE QString exportLogs() const { return m_log->exportText(); }
 
     // --- operations (every future may be ignored; the outcome shows in the state) ---
-    Q_INVOKABLE QFuture<void> initialize();
-    Q_INVOKABLE QFuture<void> loadAccess();
+    Q_INVOKABLE QFuture<void> initialize() override;
+    Q_INVOKABLE QFuture<void> loadAccess() override;
     Q_INVOKABLE QFuture<void> selectServer(const QString& code);
     Q_INVOKABLE QFuture<void> setManualMode();
     Q_INVOKABLE QFuture<void> setSmartMode();
@@ -153,13 +156,15 @@ public:
     void updateNetworkLabel(const QString& label);
 
     // Never fail; they complete when the attempt has ended.
-    Q_INVOKABLE QFuture<void> connect();
-    Q_INVOKABLE QFuture<void> reconnect();
+    Q_INVOKABLE QFuture<void> connect() { return _tunnel.connect(); }
+    Q_INVOKABLE QFuture<void> reconnect() { return _tunnel.reconnect(); }
     // Completes when the runtime is stopped and the status is set; never fails.
-    Q_INVOKABLE QFuture<void> disconnect();
+    Q_INVOKABLE QFuture<void> disconnect() { return _tunnel.disconnect(); }
 
-    Q_INVOKABLE QFuture<void> registerHealthFailure(const QString& reason = QStringLiteral("timeout@step=3"));
-    Q_INVOKABLE void registerHealthSuccess();
+    Q_INVOKABLE QFuture<void> registerHealthFailure(const QString& reason = QStringLiteral("timeout@step=3")) {
+        return _tunnel.registerHealthFailure(reason);
+    }
+    Q_INVOKABLE void registerHealthSuccess() { _tunnel.registerHealthSuccess(); }
 
     // Makes a VPN device the one used here: disconnects, stores the choice, reloads the access.
     // Fails with StateError "Дождитесь завершения подключения" while busy.
@@ -168,7 +173,7 @@ public:
     Q_INVOKABLE QFuture<void> refreshVpnDevices();
 
     static QString _connectivityLabel(const QList<ConnectionKind>& kinds);
-    static QString _serverTitle(const AccessServerInfo& server);
+    static QString _serverTitle(const AccessServerInfo& server) { return ConnectionAccess::_serverTitle(server); }
 
 signals:
     void changed();
@@ -177,48 +182,26 @@ private:
     // Tests and the log benchmark reach the internal steps through it.
     friend class ConnectionControllerProbe;
 
-    bool _authenticated() const;
-    std::optional<qint64> _clientId() const;
+    // TunnelSupervisor::Host
+    bool authenticated() const override;
+    std::optional<qint64> clientId() const override { return m_session.clientId(); }
+    void log(ConnectionLogLevel level, const QString& message) override;
+    void notify() override { emit changed(); }
 
     QCoro::Task<> _initialize();
     void _handleSessionChanged();
     QCoro::Task<> _afterSessionChange(int generation);
     void _clearRuntimeState();
     QCoro::Task<> _loadAccess(int generation);
-    QCoro::Task<> _settle(SharedCompletion completion, QCoro::Task<> work,
-                          std::optional<SharedCompletion> ConnectionController::*pending);
-    void _normalizeSelectedServerAfterAccessLoad();
-    bool _hasServerCode(const QString& code) const;
-    QCoro::Task<> _saveSelectedServer(QString code);
-    void _saveSelectedServerInBackground(QString code);
 
     QCoro::Task<> _selectServer(QString code);
     QCoro::Task<> _setManualMode();
     QCoro::Task<> _setSmartMode();
-    QCoro::Task<> _setFlag(bool ConnectionController::*field, const char* key, bool value,
-                           QString lineWhenTrue, QString lineWhenFalse);
+    QCoro::Task<> _setSwitch(ConnectionAccess::Switch which, bool value, QString lineWhenTrue,
+                             QString lineWhenFalse);
 
-    QFuture<void> _stopRuntime();
-    QFuture<void> _runtimeCommand(std::function<QCoro::Task<>()> command);
-    QCoro::Task<> _runQueued(QFuture<void> previous, std::function<QCoro::Task<>()> command,
-                             SharedCompletion outcome, SharedCompletion queue);
-
-    QFuture<void> _beginConnection(bool reconnect);
-    QCoro::Task<> _runConnection(SharedCompletion completion, int generation);
-    QCoro::Task<> _performConnection(int generation);
-    std::optional<QString> _selectedVlessUrl() const;
-    QCoro::Task<> _runDisconnect(SharedCompletion completion, int generation);
     QCoro::Task<> _useVpnDevice(qint64 deviceId);
     QCoro::Task<> _refreshVpnDevices();
-
-    void _handleVpnRuntimeSnapshot(const ZorvanVpnRuntimeSnapshot& snapshot);
-    void _startHealthMonitor();
-    void _stopHealthMonitor();
-    QCoro::Task<> _runHealthCheck();
-    QCoro::Task<> _registerHealthFailure(QString reason);
-    QCoro::Task<> _stopUnavailableAccess(QString message);
-    void _scheduleNetworkReconnect();
-    void _cancelNetworkReconnect();
 
     void _logInfo(const QString& message);
     void _logWarning(const QString& message);
@@ -229,48 +212,22 @@ private:
     SplitTunnelController& m_splitTunnel; // held; this edition has no per-app routing
     PreferencesProvider m_preferencesProvider;
     std::unique_ptr<ConnectivityMonitor> _connectivity;
-    std::unique_ptr<ZorvanVpnRuntime> _runtime;
-    const std::chrono::milliseconds m_healthCheckInterval;
-    const std::chrono::milliseconds m_networkReconnectDelay;
-
-    std::optional<SharedCompletion> _pendingStop;
-    QFuture<void> _runtimeQueue;
-    PreferencesStore* _preferences = nullptr;
     QMetaObject::Connection _connectivitySubscription;
-    QMetaObject::Connection _runtimeSubscription;
     bool m_isInitialized = false;
     std::optional<SharedCompletion> _pendingInitialize;
     std::optional<SharedCompletion> _pendingLoad;
     int _pendingLoadGeneration = -1;
-    int _generation = 0;
 
-    std::optional<AccessInfo> m_access;
-    ConnectionMode m_mode = ConnectionMode::Smart;
-    ConnectionStatus m_status = ConnectionStatus::Idle;
-    std::optional<QString> m_selectedServerCode;
-    std::optional<QString> m_errorMessage;
+    ConnectionState m_state;
     QString m_networkLabel;
-    int m_connectionPort = primaryPort;
-    int m_healthFailures = 0;
-    bool m_isLoadingAccess = false;
-    bool m_autoSwitchOnNetworkChange = true;
-    bool m_fallbackEnabled = true;
-    bool m_showDetailedLogs = true;
 
     SessionController::Status _seenStatus;
     std::optional<qint64> _seenClientId;
     bool _seenLoggingOut = false;
 
     ConnectionLogModel* m_log;
-
-    std::optional<SharedCompletion> _pendingConnect;
-    std::optional<SharedCompletion> _pendingDisconnect;
-    bool _connectionRequested = false;
-    bool _runtimeActive = false;
-    bool _healthCheckRunning = false;
-    QTimer* _healthTimer = nullptr;
-    QTimer* _networkReconnectTimer = nullptr;
-    std::optional<ZorvanVpnRuntimeState> _lastRuntimeState;
+    ConnectionAccess _access;
+    TunnelSupervisor _tunnel;
 };
 
 } // namespace zorvan
