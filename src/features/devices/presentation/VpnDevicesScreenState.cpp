@@ -402,7 +402,7 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
         copy.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();
-            co_return co_await self->_copyLink(links);
+            co_return co_await self->_copyLink(links.subscriptionUrl);
         };
         DialogButton happ{kHapp, QStringLiteral("Happ")};
         happ.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
@@ -423,8 +423,7 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
     co_await _run(std::move(action));
 }
 
-QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(VpnDeviceLinks links) {
-    const std::optional<QString>& url = links.subscriptionUrl;
+QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(std::optional<QString> url) {
     if (!url || !m_platform || !m_platform->clipboard())
         co_return DialogVerdict::stayOpen();
     m_platform->clipboard()->setText(*url);

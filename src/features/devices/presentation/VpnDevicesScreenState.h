@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VpnDeviceCardModel.h"
-#include "core/models/VpnDeviceLinks.h"
 #include "core/models/VpnDevicesSnapshot.h"
 #include "core/platform/DialogHost.h"
 #include "core/session/SessionController.h"
@@ -135,7 +134,7 @@ private:
     void _redraw();
     void _showMessage(const QString& text);
     std::shared_ptr<VpnAppLauncher> _launcher();
-    QCoro::Task<DialogVerdict> _copyLink(VpnDeviceLinks links);
+    QCoro::Task<DialogVerdict> _copyLink(std::optional<QString> url);
     QCoro::Task<DialogVerdict> _launch(QString appName, std::optional<QString> importUrl,
                                        std::optional<QString> pageUrl);
 
