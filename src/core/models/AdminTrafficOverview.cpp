@@ -5,10 +5,10 @@
 namespace zorvan {
 
 AdminTrafficOverview AdminTrafficOverview::fromJson(const Json& answer) {
-    const JsonReader r(answer, "admin_traffic");
+    const Json& object = JsonReader(answer, "admin_traffic").raw();
     using C = AdminTrafficClient;
     AdminTrafficOverview o;
-    for (auto it = answer.begin(); it != answer.end(); ++it) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "summary") {
