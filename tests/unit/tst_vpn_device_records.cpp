@@ -137,21 +137,21 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::addColumn<VpnDeviceLinks>("links");
         const auto some = [](const char* text) { return std::optional<QString>(text); };
-        QTest::newRow("good") << R"({"subscription_url": "https://s/1", "happ_import_url": "happ://add/1",
-                                    "happ_connect_url": "https://c/happ", "hiddify_import_url": "hiddify://1",
-                                    "hiddify_connect_url": "https://c/hiddify", "manual_urls": ["vless://x"]})"
+        // One literal a line: moc takes "//" inside a raw string that spans lines for a comment.
+        QTest::newRow("good") << R"({"subscription_url": "https://s/1", "happ_import_url": "happ://add/1", )"
+                                 R"("happ_connect_url": "https://c/happ", "hiddify_import_url": "hiddify://1", )"
+                                 R"("hiddify_connect_url": "https://c/hiddify", "manual_urls": ["vless://x"]})"
                               << VpnDeviceLinks{some("https://s/1"), some("happ://add/1"), some("https://c/happ"),
                                                 some("hiddify://1"), some("https://c/hiddify")};
         QTest::newRow("empty") << "{}" << VpnDeviceLinks{};
         QTest::newRow("nulls") << R"({"subscription_url": null, "happ_import_url": null})" << VpnDeviceLinks{};
-        QTest::newRow("blank and empty") << R"({"subscription_url": "", "happ_import_url": "  
-"})"
+        QTest::newRow("blank and empty") << R"({"subscription_url": "", "happ_import_url": "  \n\t"})"
                                          << VpnDeviceLinks{};
-        QTest::newRow("trimmed") << R"({"subscription_url": "  https://s/1 	"})"
+        QTest::newRow("trimmed") << R"({"subscription_url": "  https://s/1 \t"})"
                                  << VpnDeviceLinks{some("https://s/1"), {}, {}, {}, {}};
-        QTest::newRow("wrong types") << R"({"subscription_url": 5, "happ_import_url": ["happ://x"],
-                                            "happ_connect_url": {}, "hiddify_import_url": true,
-                                            "hiddify_connect_url": 1e300})"
+        QTest::newRow("wrong types") << R"({"subscription_url": 5, "happ_import_url": ["happ://x"], )"
+                                        R"("happ_connect_url": {}, "hiddify_import_url": true, )"
+                                        R"("hiddify_connect_url": 1e300})"
                                      << VpnDeviceLinks{};
     }
     void links() {
