@@ -3,7 +3,7 @@
 #include "FuzzInput.h"
 
 #include "core/api/AdminApi.h"
-#include "core/models/AdminTrafficClient.h"
+#include "core/models/AdminTrafficOverview.h"
 
 using namespace zorvan;
 
@@ -20,21 +20,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return fuzz::onAnswer(data, size, [](const Json& json) {
         fuzz::readsOrRejects([&] { AdminApi::statsFromAnswer(json); });
         fuzz::readsOrRejects([&] {
-            for (const Json& item : AdminApi::trafficHistoryFromAnswer(json))
+            const QList<AdminTrafficHistoryItem> history = AdminApi::trafficHistoryFromAnswer(json);
+            for (const Json& item : json.at("history"))
                 if (!item.is_object())
-                    fuzz::violated("every history item is an object");
+                    fuzz::violated("a history is read only when every item is an object");
+            if (qsizetype(json.at("history").size()) != history.size())
+                fuzz::violated("one history entry per item");
         });
-        // The traffic page's cards take any client object and never fail; each names its client.
-        if (const Json* clients = AdminTrafficClient::member(json, "clients");
-            clients && clients->is_array()) {
-            for (const Json& client : *clients) {
-                const AdminTrafficClient card = AdminTrafficClient::fromJson(client);
+        // The traffic page takes any object and never fails; each card names its client.
+        const bool trafficRead = fuzz::readsOrRejects([&] {
+            const AdminTrafficOverview traffic = AdminTrafficOverview::fromJson(json);
+            const Json* clients = AdminTrafficClient::member(json, "clients");
+            if (traffic.clients.size() != (clients && clients->is_array() ? qsizetype(clients->size()) : 0))
+                fuzz::violated("one traffic card per client element");
+            for (const AdminTrafficClient& card : traffic.clients) {
                 displayNeverEmpty(card.rowName(), "a traffic card names its client");
                 card.onlineLine();
                 card.activityLine();
                 card.ipLine();
             }
-        }
+        });
+        if (trafficRead != json.is_object())
+            fuzz::violated("the traffic of an object is read, anything else is refused");
         fuzz::readsOrRejects([&] {
             for (const AdminClientRow& row : AdminApi::_listUnder<AdminClientRow>(json, "clients"))
                 displayNeverEmpty(row.displayName(), "a client always has a name to show");

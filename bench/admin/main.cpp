@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         report("admin traffic, 20,000 clients", traffic, kClients,
                [](const std::string& text) {
                    AdminTrafficScreenState state;
-                   state._show(Json::parse(text));
+                   state._show(AdminTrafficOverview::fromJson(Json::parse(text)));
                    return qsizetype(state.clients()->count());
                }) &&
         report("admin payments, one month of 10,000 payments", month, kPayments + 1,

@@ -4,6 +4,7 @@
 #include "core/api/ApiError.h"
 #include "core/api/ErrorMessages.h"
 #include "core/api/VpnDevicesApi.h"
+#include "core/json/JsonText.h"
 
 #include <QTest>
 
@@ -214,9 +215,11 @@ private slots:
         runTask(api.revoke(added.id));
         QCOMPARE(rig.service().requestCount("POST", devicePath + "/revoke"), 1);
 
-        const Json links = runTask(api.subscription(kLegacyDevice));
-        QVERIFY(links.is_object());
-        QVERIFY(links.contains("subscription_url"));
+        const VpnDeviceLinks links = runTask(api.subscription(kLegacyDevice));
+        QVERIFY(links.subscriptionUrl);
+        const Json connection = runTask(api.connectionData(kLegacyDevice));
+        QVERIFY(connection.is_object());
+        QCOMPARE(stringField(connection, "subscription_url"), links.subscriptionUrl);
         const VpnDevicesSnapshot after = runTask(api.list());
         QCOMPARE(after.devices.size(), 4);
         QCOMPARE(after.devices[3].name, "Рабочий");

@@ -171,10 +171,10 @@ private slots:
         QVERIFY(stats.activeClients > 0 && stats.trialClients > 0 && stats.expiringClients > 0);
         QVERIFY(stats.expiredClients > 0 && stats.revenueMonth > 0);
 
-        const Json traffic = runTask(admin->traffic());
-        QVERIFY(traffic["summary"]["online_now"].get<int>() > 0);
-        QCOMPARE(traffic["errors"].size(), 1u);
-        QVERIFY(!traffic["clients"].empty());
+        const AdminTrafficOverview traffic = runTask(admin->traffic());
+        QVERIFY(traffic.onlineNow && traffic.onlineNow->toInt() > 0);
+        QCOMPARE(traffic.errors.size(), 1);
+        QVERIFY(!traffic.clients.isEmpty());
         QVERIFY(!runTask(admin->trafficHistory(DemoService::kClientId)).isEmpty());
 
         const AdminTicketDetails ticket = runTask(admin->getTicket(701));

@@ -166,7 +166,7 @@ QList<Operation> operations() {
         {"SubscriptionApi.createCheckout", "/me/subscription/checkout", Rule::UserApi, "Не удалось создать платёж",
          "/payment_url", 5, false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.subscriptionApi.createCheckout(3, 2)); }},
-        // The quote is handed on as a map: the page reads its fields.
+        // The quote's fields are shown as they come: no field type fails it.
         {"SubscriptionApi.upgradeQuote", "/me/subscription/device-upgrade/quote", Rule::UserApi,
          "Не удалось докупить устройства", {}, {}, false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.subscriptionApi.upgradeQuote(5)); }},
@@ -182,7 +182,7 @@ QList<Operation> operations() {
         // --- VPN devices page
         {"VpnDevicesApi.list", "/me/vpn-devices", Rule::UserApi, "Не удалось загрузить устройства",
          "/devices/0/name", 301, false, false, Outcome::Fails, [](Stack& s) { return drop(s.vpnDevicesApi.list()); }},
-        // The connection data is handed on as a map: the access record and the page read its fields.
+        // A link that is not a text is no link (its button does nothing): no field type fails it.
         {"VpnDevicesApi.subscription", "/me/vpn-devices/301/subscription", Rule::UserApi,
          "Не удалось выполнить действие", {}, {}, false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.vpnDevicesApi.subscription(301)); }},
@@ -207,7 +207,7 @@ QList<Operation> operations() {
         // --- support page and the device-limit notice (whose failures show nothing)
         {"SupportApi.tickets", "/me/tickets", Rule::UserApi, "Не удалось загрузить обращения", "/tickets",
          Json::object(), false, false, Outcome::Fails, [](Stack& s) { return drop(s.supportApi.tickets()); }},
-        // The ticket is handed on as a map: the page reads its messages.
+        // Odd messages show as empty ones: no field type fails the conversation.
         {"SupportApi.details", "/me/tickets/701", Rule::UserApi, "Не удалось загрузить обращения", {}, {}, false,
          false, Outcome::Fails, [](Stack& s) { return drop(s.supportApi.details(701)); }},
         {"SupportApi.create", "/me/tickets", Rule::UserApi, "Не удалось отправить сообщение", "/ok", 5, true, false,
@@ -226,7 +226,7 @@ QList<Operation> operations() {
         {"AdminApi.getStats", "/admin/stats", Rule::Detail, "Не удалось загрузить статистику",
          "/stats/total_clients", "300", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.getStats()); }},
-        // The traffic answer is handed on untyped: the page reads its fields.
+        // The traffic answer is read leniently: no field type fails it.
         {"AdminApi.traffic", "/admin/traffic", Rule::UserApi, "Не удалось получить трафик", {}, {}, false, false,
          Outcome::Fails, [](Stack& s) { return drop(s.adminApi.traffic()); }},
         {"AdminApi.trafficHistory", "/admin/clients/42/traffic-history", Rule::UserApi,

@@ -121,14 +121,13 @@ private slots:
 
     void pricingGivesTheDevicePrices() {
         SubscriptionApi api(*h->api);
-        const Json prices = runTask(api.pricing());
-        QVERIFY(prices.is_object());
-        for (const char* months : {"1", "3", "12"}) {
-            QVERIFY2(prices.contains(months), months);
-            QVERIFY(prices.at(months).is_object());
-            QVERIFY(prices.at(months).contains("1") && prices.at(months).contains("5"));
+        const SubscriptionPrices prices = runTask(api.pricing());
+        for (int months : {1, 3, 12}) {
+            QVERIFY2(prices.price(months, 1) && prices.price(months, 5), qPrintable(QString::number(months)));
+            QVERIFY(!prices.price(months, 6));
         }
-        QVERIFY(!prices.contains("currency"));
+        QCOMPARE(prices.price(1, 1), std::optional<QString>("99"));
+        QCOMPARE(prices.byMonths.size(), 3);
         QCOMPARE(service().requestCount("GET", "/web/pricing"), 1);
 
         service().failNext("/web/pricing", 1, 200, Json{{"device_prices", Json::array()}});
@@ -172,10 +171,9 @@ private slots:
         const qint64 target = current + 1;
 
         SubscriptionApi api(*h->api);
-        const Json quote = runTask(api.upgradeQuote(target));
-        QVERIFY(quote.is_object());
-        QVERIFY(quote.contains("amount"));
-        QVERIFY(quote.at("paid_until").is_string());
+        const SubscriptionUpgradeQuote quote = runTask(api.upgradeQuote(target));
+        QVERIFY(quote.amount && !quote.amount->isEmpty());
+        QVERIFY(quote.paidUntil);
         const demo::RecordedRequest quoteRequest =
             lastRequest(service(), "GET", "/me/subscription/device-upgrade/quote");
         QCOMPARE(quoteRequest.query, "target_max_devices=" + QString::number(target));
@@ -240,24 +238,23 @@ private slots:
         QCOMPARE(sentBody(lastRequest(service(), "POST", "/me/tickets")),
                  R"({"subject":"Не открывается Happ","message":"После обновления ничего не происходит."})");
 
-        const QList<Json> tickets = runTask(api.tickets());
+        const QList<SupportTicket> tickets = runTask(api.tickets());
         QVERIFY(!tickets.isEmpty());
-        const Json& newest = tickets.first();
-        QCOMPARE(toQString(newest.at("subject").get<std::string>()), "Не открывается Happ");
-        const qint64 id = newest.at("id").get<qint64>();
+        const SupportTicket& newest = tickets.first();
+        QCOMPARE(newest.subject, std::optional<QString>("Не открывается Happ"));
+        const qint64 id = newest.id;
 
         runTask(api.reply(id, "  Ещё подробности  "));
         QCOMPARE(sentBody(lastRequest(service(), "POST", QStringLiteral("/me/tickets/%1/messages").arg(id))),
                  R"({"message":"Ещё подробности"})");
 
-        const Json details = runTask(api.details(id));
+        const SupportTicketDetails details = runTask(api.details(id));
         QCOMPARE(lastRequest(service(), "GET", QStringLiteral("/me/tickets/%1").arg(id)).method, "GET");
-        const Json& messages = details.at("messages");
-        QVERIFY(messages.is_array() && messages.size() >= 2);
-        QCOMPARE(toQString(messages.at(0).at("body").get<std::string>()),
-                 "После обновления ничего не происходит.");
-        QCOMPARE(toQString(messages.at(1).at("body").get<std::string>()), "Ещё подробности");
-        QCOMPARE(toQString(messages.at(1).at("author_role").get<std::string>()), "client");
+        const QList<SupportMessage>& messages = details.messages;
+        QVERIFY(messages.size() >= 2);
+        QCOMPARE(messages.at(0).text, "После обновления ничего не происходит.");
+        QCOMPARE(messages.at(1).text, "Ещё подробности");
+        QVERIFY(messages.at(1).fromClient);
     }
 
     void ticketsKeepTheServiceOrder() {
@@ -265,11 +262,11 @@ private slots:
             "/me/tickets", 1, 200,
             Json{{"tickets", Json::array({{{"id", 3}}, {{"id", 9}, {"subject", nullptr}}, {{"id", 1}}})}});
         SupportApi api(*h->api);
-        const QList<Json> tickets = runTask(api.tickets());
+        const QList<SupportTicket> tickets = runTask(api.tickets());
         QCOMPARE(tickets.size(), 3);
-        QCOMPARE(tickets.at(0).at("id").get<int>(), 3);
-        QCOMPARE(tickets.at(1).at("id").get<int>(), 9);
-        QCOMPARE(tickets.at(2).at("id").get<int>(), 1);
+        QCOMPARE(tickets.at(0).id, 3);
+        QCOMPARE(tickets.at(1).id, 9);
+        QCOMPARE(tickets.at(2).id, 1);
     }
 
     void ticketAnswersOfWrongShapeFail_data() {

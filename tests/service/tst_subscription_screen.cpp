@@ -99,6 +99,10 @@ private slots:
                                        << 5 << "Стоимость: 1234.5 ₽ за 12 мес.";
         QTest::newRow("a text price") << QByteArray(R"({"3": {"2": "594,00"}})") << 3 << 2
                                       << "Стоимость: 594,00 ₽ за 3 мес.";
+        QTest::newRow("a null price") << QByteArray(R"({"1": {"1": null}})") << 1 << 1
+                                      << "Стоимость: — ₽ за 1 мес.";
+        QTest::newRow("keys as the service writes them") << QByteArray(R"({"01": {"1": 99}, "1": {"01": 99}})")
+                                                         << 1 << 1 << "Стоимость: — ₽ за 1 мес.";
         QTest::newRow("a price holding a placeholder") << QByteArray(R"({"3": {"1": "%1 и %2"}})") << 3 << 1
                                                        << "Стоимость: %1 и %2 ₽ за 3 мес.";
     }
@@ -107,8 +111,10 @@ private slots:
         QFETCH(int, months);
         QFETCH(int, devices);
         QFETCH(QString, text);
-        const std::optional<Json> map =
-            prices.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(prices.toStdString()));
+        const std::optional<SubscriptionPrices> map =
+            prices.isEmpty() ? std::nullopt
+                             : std::optional<SubscriptionPrices>(
+                                   SubscriptionPrices::fromJson(Json::parse(prices.toStdString())));
         QCOMPARE(SubscriptionScreenState::_priceText(map, months, devices), text);
     }
 
@@ -309,14 +315,15 @@ private slots:
     }
 
     void quoteTextIsExact() {
-        const Json quote = Json::parse(R"({"amount": 92.5, "paid_until": "2026-03-05T10:05:00"})");
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(4, quote),
+        const auto quote = [](const char* json) { return SubscriptionUpgradeQuote::fromJson(Json::parse(json)); };
+        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(
+                     4, quote(R"({"amount": 92.5, "paid_until": "2026-03-05T10:05:00"})")),
                  QString("Новый лимит: 4 устройств. Доплата: 92.5 ₽ до 05.03.2026 10:05. Срок подписки не "
                          "изменится."));
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(5, Json::object()),
+        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(5, quote("{}")),
                  QString("Новый лимит: 5 устройств. Доплата: — ₽ до —. Срок подписки не изменится."));
         // The amount is shown as it came, placeholders included.
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(2, Json{{"amount", "%1%3"}}),
+        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(2, quote(R"({"amount": "%1%3"})")),
                  QString("Новый лимит: 2 устройств. Доплата: %1%3 ₽ до —. Срок подписки не изменится."));
     }
 

@@ -350,11 +350,12 @@ private slots:
             labels << b.label;
         QCOMPARE(labels, (QStringList{"Копировать ссылку", "Happ", "Hiddify", "Закрыть"}));
 
-        const Json links = runTask(f.api.subscription(kLaptop));
+        const VpnDeviceLinks links = runTask(f.api.subscription(kLaptop));
+        QVERIFY(links.happImportUrl && links.hiddifyImportUrl && links.subscriptionUrl);
         QCOMPARE(f.fakes.opener.asked.size(), 2); // both apps took their links, the dialog stayed open
-        QCOMPARE(f.fakes.opener.asked[0].toString(), toQString(links["happ_import_url"].get<std::string>()));
-        QCOMPARE(f.fakes.opener.asked[1].toString(), toQString(links["hiddify_import_url"].get<std::string>()));
-        QCOMPARE(f.fakes.clipboard.text(), toQString(links["subscription_url"].get<std::string>()));
+        QCOMPARE(f.fakes.opener.asked[0].toString(), *links.happImportUrl);
+        QCOMPARE(f.fakes.opener.asked[1].toString(), *links.hiddifyImportUrl);
+        QCOMPARE(f.fakes.clipboard.text(), *links.subscriptionUrl);
         QCOMPARE(f.fakes.dialogs.verdicts().size(), 3);
         QVERIFY(f.fakes.dialogs.verdicts()[2].close);
         QCOMPARE(f.rig.service().requestCount("GET", listPath), 2); // reloaded after the dialog

@@ -1,5 +1,6 @@
 #include "core/api/ApiError.h"
 #include "core/models/VpnDeviceInfo.h"
+#include "core/models/VpnDeviceLinks.h"
 #include "core/models/VpnDevicesSnapshot.h"
 
 #include <QTest>
@@ -129,6 +130,38 @@ private slots:
             R"({"devices": [], "limit": {"active_devices": 0, "max_devices": 1, "can_add_more": "yes"}})"));
         QVERIFY(!s.canAddMore);
         QVERIFY(s.devices.isEmpty());
+    }
+
+    // A link is a text that is not blank, trimmed; anything else is no link, and never a failure.
+    void links_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<VpnDeviceLinks>("links");
+        const auto some = [](const char* text) { return std::optional<QString>(text); };
+        // One literal a line: moc takes "//" inside a raw string that spans lines for a comment.
+        QTest::newRow("good") << R"({"subscription_url": "https://s/1", "happ_import_url": "happ://add/1", )"
+                                 R"("happ_connect_url": "https://c/happ", "hiddify_import_url": "hiddify://1", )"
+                                 R"("hiddify_connect_url": "https://c/hiddify", "manual_urls": ["vless://x"]})"
+                              << VpnDeviceLinks{some("https://s/1"), some("happ://add/1"), some("https://c/happ"),
+                                                some("hiddify://1"), some("https://c/hiddify")};
+        QTest::newRow("empty") << "{}" << VpnDeviceLinks{};
+        QTest::newRow("nulls") << R"({"subscription_url": null, "happ_import_url": null})" << VpnDeviceLinks{};
+        QTest::newRow("blank and empty") << R"({"subscription_url": "", "happ_import_url": "  \n\t"})"
+                                         << VpnDeviceLinks{};
+        QTest::newRow("trimmed") << R"({"subscription_url": "  https://s/1 \t"})"
+                                 << VpnDeviceLinks{some("https://s/1"), {}, {}, {}, {}};
+        QTest::newRow("wrong types") << R"({"subscription_url": 5, "happ_import_url": ["happ://x"], )"
+                                        R"("happ_connect_url": {}, "hiddify_import_url": true, )"
+                                        R"("hiddify_connect_url": 1e300})"
+                                     << VpnDeviceLinks{};
+    }
+    void links() {
+        QFETCH(QString, json);
+        QTEST(VpnDeviceLinks::fromJson(parse(json.toUtf8().constData())), "links");
+    }
+
+    void linksRejectAnythingButAnObject() {
+        for (const char* json : {"[]", "null", "\"https://s/1\"", "5"})
+            QVERIFY_THROWS_EXCEPTION(ParseError, VpnDeviceLinks::fromJson(parse(json)));
     }
 };
 

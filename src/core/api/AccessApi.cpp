@@ -59,7 +59,7 @@ QCoro::Task<AccessInfo> AccessApi::getAccess(std::optional<qint64> clientId) {
         throw StateError(
             QStringLiteral("Выбранное VPN-устройство недоступно. Проверьте вкладку «Устройства»"));
 
-    Json vpn = co_await m_vpnDevices.subscription(*deviceId);
+    Json vpn = co_await m_vpnDevices.connectionData(*deviceId);
 
     const Json subscriptionAnswer = co_await m_client.get(QStringLiteral("/me/subscription"));
     co_return accessFromAnswers(std::move(vpn), subscriptionAnswer);

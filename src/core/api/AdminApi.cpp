@@ -48,27 +48,24 @@ AdminStats AdminApi::statsFromAnswer(const Json& answer) {
     return AdminStats::fromJson(r.requiredObject("stats"));
 }
 
-QCoro::Task<Json> AdminApi::traffic() {
-    Json answer = co_await m_client.get(QStringLiteral("/admin/traffic"));
-    _data(answer, "admin_traffic");
-    co_return answer;
+QCoro::Task<AdminTrafficOverview> AdminApi::traffic() {
+    const Json answer = co_await m_client.get(QStringLiteral("/admin/traffic"));
+    co_return AdminTrafficOverview::fromJson(_data(answer, "admin_traffic"));
 }
 
-QCoro::Task<QList<Json>> AdminApi::trafficHistory(qint64 clientId) {
+QCoro::Task<QList<AdminTrafficHistoryItem>> AdminApi::trafficHistory(qint64 clientId) {
     const Json answer = co_await m_client.get(clientPath(clientId, "/traffic-history"));
     co_return trafficHistoryFromAnswer(answer);
 }
 
-QList<Json> AdminApi::trafficHistoryFromAnswer(const Json& answer) {
+QList<AdminTrafficHistoryItem> AdminApi::trafficHistoryFromAnswer(const Json& answer) {
     const JsonReader r(_data(answer, "admin_traffic_history"), "admin_traffic_history");
     const Json& list = r.requiredArrayRef("history");
-    QList<Json> history;
+    QList<AdminTrafficHistoryItem> history;
     history.reserve(qsizetype(list.size()));
-    for (const Json& item : list) {
-        if (!item.is_object())
-            throw ParseError(QStringLiteral("admin_traffic_history.history: expected objects"));
-        history.append(item);
-    }
+    // Every item must be an object: one that is not fails the whole history.
+    for (const Json& item : list)
+        history.append(AdminTrafficHistoryItem::fromJson(item));
     return history;
 }
 

@@ -12,6 +12,8 @@
 #include "core/models/AdminStats.h"
 #include "core/models/AdminTicketDetails.h"
 #include "core/models/AdminTicketsPage.h"
+#include "core/models/AdminTrafficHistoryItem.h"
+#include "core/models/AdminTrafficOverview.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -32,10 +34,10 @@ public:
 
     // GET "/admin/stats": the object under "stats" (required).
     QCoro::Task<AdminStats> getStats();
-    // GET "/admin/traffic": the whole answer object, untyped.
-    QCoro::Task<Json> traffic();
+    // GET "/admin/traffic": the answer object, read leniently (see AdminTrafficOverview).
+    QCoro::Task<AdminTrafficOverview> traffic();
     // GET "/admin/clients/{id}/traffic-history": "history", a list whose every item is an object.
-    QCoro::Task<QList<Json>> trafficHistory(qint64 clientId);
+    QCoro::Task<QList<AdminTrafficHistoryItem>> trafficHistory(qint64 clientId);
 
     // GET "/admin/clients", with "search" = the trimmed text only when that is not empty.
     QCoro::Task<QList<AdminClientRow>> listClients(QString search);
@@ -79,7 +81,7 @@ public:
     // The readers of the answers that need more than a record or "list under K" (also used by the
     // fuzz targets): the "stats" object, and "history" whose every item must be an object.
     static AdminStats statsFromAnswer(const Json& answer);
-    static QList<Json> trafficHistoryFromAnswer(const Json& answer);
+    static QList<AdminTrafficHistoryItem> trafficHistoryFromAnswer(const Json& answer);
 
     // The answer as a JSON object; anything else throws ParseError.
     static const Json& _data(const Json& answer, const char* context);

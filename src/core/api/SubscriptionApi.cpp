@@ -21,13 +21,16 @@ SubscriptionInfo SubscriptionApi::subscriptionFromAnswer(const Json& answer) {
     return SubscriptionInfo::fromJson(*subscription);
 }
 
-QCoro::Task<Json> SubscriptionApi::pricing() {
+QCoro::Task<SubscriptionPrices> SubscriptionApi::pricing() {
     const Json answer = co_await m_client.get(QStringLiteral("/web/pricing"));
     co_return pricingFromAnswer(answer);
 }
 
-Json SubscriptionApi::pricingFromAnswer(const Json& answer) {
-    return JsonReader(answer, "pricing").requiredObject("device_prices");
+SubscriptionPrices SubscriptionApi::pricingFromAnswer(const Json& answer) {
+    const JsonReader r(answer, "pricing");
+    if (!r.has("device_prices"))
+        throw ParseError(QStringLiteral("pricing.device_prices: expected an object"));
+    return SubscriptionPrices::fromJson(answer.at("device_prices"));
 }
 
 QCoro::Task<QString> SubscriptionApi::createCheckout(qint64 months, qint64 maxDevices) {
@@ -45,18 +48,16 @@ QString SubscriptionApi::checkoutUrlFromAnswer(const Json& answer) {
     return *url;
 }
 
-QCoro::Task<Json> SubscriptionApi::upgradeQuote(qint64 targetMaxDevices) {
+QCoro::Task<SubscriptionUpgradeQuote> SubscriptionApi::upgradeQuote(qint64 targetMaxDevices) {
     RequestOptions options;
     options.query.addQueryItem(QStringLiteral("target_max_devices"), QString::number(targetMaxDevices));
-    Json answer =
+    const Json answer =
         co_await m_client.get(QStringLiteral("/me/subscription/device-upgrade/quote"), std::move(options));
-    co_return upgradeQuoteFromAnswer(std::move(answer));
+    co_return upgradeQuoteFromAnswer(answer);
 }
 
-Json SubscriptionApi::upgradeQuoteFromAnswer(Json answer) {
-    if (!answer.is_object())
-        throw ParseError(QStringLiteral("upgrade_quote: expected a JSON object"));
-    return answer;
+SubscriptionUpgradeQuote SubscriptionApi::upgradeQuoteFromAnswer(const Json& answer) {
+    return SubscriptionUpgradeQuote::fromJson(answer);
 }
 
 QCoro::Task<QString> SubscriptionApi::upgradeCheckout(qint64 targetMaxDevices) {

@@ -1,7 +1,6 @@
 #include "core/api/SupportApi.h"
 
 #include "core/api/ApiClient.h"
-#include "core/api/ApiError.h"
 #include "core/json/JsonReader.h"
 
 namespace zorvan {
@@ -16,32 +15,29 @@ QString ticketPath(qint64 ticketId, const char* suffix = "") {
 
 SupportApi::SupportApi(ApiClient& client) : m_client(client) {}
 
-QCoro::Task<QList<Json>> SupportApi::tickets() {
-    Json answer = co_await m_client.get(QStringLiteral("/me/tickets"));
-    co_return ticketsFromAnswer(std::move(answer));
+QCoro::Task<QList<SupportTicket>> SupportApi::tickets() {
+    const Json answer = co_await m_client.get(QStringLiteral("/me/tickets"));
+    co_return ticketsFromAnswer(answer);
 }
 
-QList<Json> SupportApi::ticketsFromAnswer(const Json& answer) {
-    const Json list = JsonReader(answer, "tickets_response").requiredArray("tickets");
-    QList<Json> tickets;
+QList<SupportTicket> SupportApi::ticketsFromAnswer(const Json& answer) {
+    const JsonReader r(answer, "tickets_response");
+    const Json& list = r.requiredArrayRef("tickets");
+    QList<SupportTicket> tickets;
     tickets.reserve(qsizetype(list.size()));
-    for (const Json& ticket : list) {
-        if (!ticket.is_object())
-            throw ParseError(QStringLiteral("tickets_response.tickets: expected objects"));
-        tickets.append(ticket);
-    }
+    // Every element must be an object: one that is not fails the whole list.
+    for (const Json& ticket : list)
+        tickets.append(SupportTicket::fromJson(ticket));
     return tickets;
 }
 
-QCoro::Task<Json> SupportApi::details(qint64 ticketId) {
-    Json answer = co_await m_client.get(ticketPath(ticketId));
-    co_return detailsFromAnswer(std::move(answer));
+QCoro::Task<SupportTicketDetails> SupportApi::details(qint64 ticketId) {
+    const Json answer = co_await m_client.get(ticketPath(ticketId));
+    co_return detailsFromAnswer(answer);
 }
 
-Json SupportApi::detailsFromAnswer(Json answer) {
-    if (!answer.is_object())
-        throw ParseError(QStringLiteral("ticket_details: expected a JSON object"));
-    return answer;
+SupportTicketDetails SupportApi::detailsFromAnswer(const Json& answer) {
+    return SupportTicketDetails::fromJson(answer);
 }
 
 QCoro::Task<> SupportApi::create(QString subject, QString message) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/models/SupportTicket.h"
+#include "core/models/SupportTicketDetails.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -19,9 +21,9 @@ public:
     explicit SupportApi(ApiClient& client);
 
     // GET "/me/tickets": the "tickets" array (required), each element an object, in the service's order.
-    QCoro::Task<QList<Json>> tickets();
-    // GET "/me/tickets/{id}": the whole answer object.
-    QCoro::Task<Json> details(qint64 ticketId);
+    QCoro::Task<QList<SupportTicket>> tickets();
+    // GET "/me/tickets/{id}": the ticket's conversation.
+    QCoro::Task<SupportTicketDetails> details(qint64 ticketId);
     // POST "/me/tickets" {"subject", "message"}, both trimmed.
     QCoro::Task<> create(QString subject, QString message);
     // POST "/me/tickets/{id}/messages" {"message"}, trimmed.
@@ -32,8 +34,8 @@ public:
     QCoro::Task<> acknowledge(qint64 noticeId);
 
     // The answer readers (throw ParseError for an answer of the wrong shape).
-    static QList<Json> ticketsFromAnswer(const Json& answer);
-    static Json detailsFromAnswer(Json answer);
+    static QList<SupportTicket> ticketsFromAnswer(const Json& answer);
+    static SupportTicketDetails detailsFromAnswer(const Json& answer);
     static std::optional<qint64> noticeFromAnswer(const Json& answer);
 
 private:

@@ -17,7 +17,12 @@ QCoro::Task<VpnDevicesSnapshot> VpnDevicesApi::list() {
     co_return VpnDevicesSnapshot::fromJson(answer);
 }
 
-QCoro::Task<Json> VpnDevicesApi::subscription(qint64 deviceId) {
+QCoro::Task<VpnDeviceLinks> VpnDevicesApi::subscription(qint64 deviceId) {
+    const Json answer = co_await m_client.get(devicePath(deviceId, "/subscription"));
+    co_return VpnDeviceLinks::fromJson(answer);
+}
+
+QCoro::Task<Json> VpnDevicesApi::connectionData(qint64 deviceId) {
     Json answer = co_await m_client.get(devicePath(deviceId, "/subscription"));
     co_return connectionDataFromAnswer(std::move(answer));
 }

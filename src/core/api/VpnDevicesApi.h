@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/models/VpnDeviceInfo.h"
+#include "core/models/VpnDeviceLinks.h"
 #include "core/models/VpnDevicesSnapshot.h"
 
 #include <QCoroTask>
@@ -18,8 +19,10 @@ public:
     explicit VpnDevicesApi(ApiClient& client);
 
     QCoro::Task<VpnDevicesSnapshot> list();
-    // The device's connection data: the whole answer object (the "vpn" part of an access record).
-    QCoro::Task<Json> subscription(qint64 deviceId);
+    // GET "/me/vpn-devices/{id}/subscription": the device's links.
+    QCoro::Task<VpnDeviceLinks> subscription(qint64 deviceId);
+    // The same request's whole answer object: the "vpn" part of an access record.
+    QCoro::Task<Json> connectionData(qint64 deviceId);
     QCoro::Task<VpnDeviceInfo> add(QString name, QString platform);
     QCoro::Task<> rename(qint64 deviceId, QString name);
     QCoro::Task<> revoke(qint64 deviceId);

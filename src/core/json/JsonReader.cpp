@@ -158,6 +158,20 @@ const Json* JsonReader::arrayOrNull(const char* key) const {
     return v && v->is_array() ? v : nullptr;
 }
 
+std::optional<QString> JsonReader::textOrNull(const char* key) const {
+    const Json* v = find(key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return toQString(v->get_ref<const std::string&>());
+}
+
+std::optional<qint64> JsonReader::intOrNull(const char* key) const {
+    const Json* v = find(key);
+    if (!v || !v->is_number())
+        return std::nullopt;
+    return truncate(*v, m_context, key);
+}
+
 const Json& JsonReader::requiredArrayRef(const char* key) const {
     const Json* v = find(key);
     if (!v || !v->is_array())

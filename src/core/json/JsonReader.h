@@ -53,6 +53,11 @@ public:
     const Json* objectOrNull(const char* key) const;
     // the array under `key`, or nullptr for absent, null or any other type (never throws).
     const Json* arrayOrNull(const char* key) const;
+    // the text under `key`, or nullopt for absent, null or any other type (never throws);
+    std::optional<QString> textOrNull(const char* key) const;
+    // the number under `key` cut and clamped as by truncate, or nullopt for absent, null or any other
+    // type (never throws).
+    std::optional<qint64> intOrNull(const char* key) const;
     // The array under `key` without copying it; absent, null or another type throws.
     const Json& requiredArrayRef(const char* key) const;
 

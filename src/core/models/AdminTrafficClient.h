@@ -8,7 +8,7 @@
 
 namespace zorvan {
 
-// One client object of the untyped traffic answer, read leniently: the service is expected to send
+// One client object of the traffic answer, read leniently: the service is expected to send
 // every key, and one that is missing or of another type shows "—" (or 0.00 ГБ) instead of failing.
 // The texts of the client's card are made when asked for, so a long answer costs only these values.
 struct AdminTrafficClient {

@@ -2,7 +2,6 @@
 
 #include "core/api/AdminApi.h"
 #include "core/api/ErrorMessages.h"
-#include "core/json/JsonReader.h"
 #include "core/platform/DialogHost.h"
 #include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
@@ -10,15 +9,8 @@
 namespace zorvan {
 
 namespace {
-bool isTrue(const Json* value) {
-    return value && value->is_boolean() && value->get<bool>();
-}
-const Json* member(const Json& object, const char* key) {
-    return AdminTrafficClient::member(object, key);
-}
-// The text form of the value under `key`, or "—".
-QString valueText(const Json& object, const char* key) {
-    return AdminTrafficClient::textForm(member(object, key)).value_or(QStringLiteral("—"));
+QString orDash(const std::optional<QString>& text) {
+    return text.value_or(QStringLiteral("—"));
 }
 } // namespace
 
@@ -34,52 +26,34 @@ void AdminTrafficScreenState::setNavigator(Navigator* navigator) {
     emit dependenciesChanged();
 }
 
-QString AdminTrafficScreenState::_bytes(const Json* value) {
-    return AdminTrafficClient::bytesText(AdminTrafficClient::number(value));
+QString AdminTrafficScreenState::_bytes(double bytes) {
+    return AdminTrafficClient::bytesText(bytes);
 }
 
-void AdminTrafficScreenState::_show(const Json& answer) {
-    using C = AdminTrafficClient;
-    const Json* summary = C::member(answer, "summary");
-    const Json& s = summary ? *summary : JsonReader::emptyObject();
-    m_summaryText = QStringLiteral("Сейчас онлайн: ") + valueText(s, "online_now") +
-                    QStringLiteral(" · Общий трафик: ") + _bytes(C::member(s, "traffic_bytes"));
-    const Json* at = C::member(answer, "generated_at");
-    m_generatedText = QStringLiteral("Данные на ") +
-                      AppFormatters::dateTime(at && at->is_string() ? C::textForm(at) : std::nullopt);
-    m_errorLines.clear();
-    if (const Json* errors = C::member(answer, "errors"); errors && errors->is_array()) {
-        for (const Json& item : *errors)
-            m_errorLines << C::textForm(&item).value_or(QStringLiteral("null"));
-    }
-    QList<AdminTrafficClient> cards;
-    if (const Json* clients = C::member(answer, "clients"); clients && clients->is_array()) {
-        cards.reserve(qsizetype(clients->size()));
-        for (const Json& client : *clients)
-            cards.append(C::fromJson(client));
-    }
+void AdminTrafficScreenState::_show(AdminTrafficOverview answer) {
+    m_summaryText = QStringLiteral("Сейчас онлайн: ") + orDash(answer.onlineNow) +
+                    QStringLiteral(" · Общий трафик: ") + _bytes(answer.trafficBytes);
+    m_generatedText = QStringLiteral("Данные на ") + AppFormatters::dateTime(answer.generatedAt);
+    m_errorLines = std::move(answer.errors);
     m_hasAnswer = true;
-    m_clients->setRows(std::move(cards));
+    m_clients->setRows(std::move(answer.clients));
 }
 
-QString AdminTrafficScreenState::_historyLine(const Json& item) {
-    const Json* at = member(item, "observed_at");
-    QString line =
-        AppFormatters::dateTime(at && at->is_string() ? AdminTrafficClient::textForm(at) : std::nullopt) +
-        QStringLiteral(" · ") +
-        (isTrue(member(item, "online")) ? QStringLiteral("онлайн") : QStringLiteral("офлайн")) +
-        QStringLiteral("\nIP: ") + valueText(item, "ip_count") + QStringLiteral(", лимит: ") +
-        valueText(item, "max_devices");
-    if (isTrue(member(item, "exceeded")))
+QString AdminTrafficScreenState::_historyLine(const AdminTrafficHistoryItem& item) {
+    QString line = AppFormatters::dateTime(item.observedAt) + QStringLiteral(" · ") +
+                   (item.online ? QStringLiteral("онлайн") : QStringLiteral("офлайн")) +
+                   QStringLiteral("\nIP: ") + orDash(item.ipCount) + QStringLiteral(", лимит: ") +
+                   orDash(item.maxDevices);
+    if (item.exceeded)
         line += QStringLiteral(" — превышение");
     return line;
 }
 
-QString AdminTrafficScreenState::_historyText(const QList<Json>& history) {
+QString AdminTrafficScreenState::_historyText(const QList<AdminTrafficHistoryItem>& history) {
     if (history.isEmpty())
         return QStringLiteral("История пока пуста");
     QStringList lines;
-    for (const Json& item : history)
+    for (const AdminTrafficHistoryItem& item : history)
         lines << _historyLine(item);
     return lines.join(QStringLiteral("\n\n"));
 }
@@ -93,10 +67,10 @@ QCoro::Task<> AdminTrafficScreenState::_load() {
     const QString fallback = QStringLiteral("Не удалось получить трафик");
     std::exception_ptr failure;
     try {
-        const Json answer = co_await _requireApi().traffic();
+        AdminTrafficOverview answer = co_await _requireApi().traffic();
         if (!self)
             co_return;
-        _show(answer);
+        _show(std::move(answer));
         m_errorText.clear();
     } catch (...) {
         failure = std::current_exception();
@@ -127,7 +101,7 @@ void AdminTrafficScreenState::openClient(int row) {
 
 QCoro::Task<> AdminTrafficScreenState::_history(qint64 clientId) {
     QPointer<AdminTrafficScreenState> self(this);
-    QList<Json> history;
+    QList<AdminTrafficHistoryItem> history;
     std::exception_ptr failure;
     try {
         history = co_await _requireApi().trafficHistory(clientId);

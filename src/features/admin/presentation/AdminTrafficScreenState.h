@@ -2,7 +2,8 @@
 
 #include "AdminPageState.h"
 #include "AdminTrafficClientModel.h"
-#include "core/json/Json.h"
+#include "core/models/AdminTrafficHistoryItem.h"
+#include "core/models/AdminTrafficOverview.h"
 #include "shared/widgets/Navigator.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@
 
 namespace zorvan {
 
-// Who is online and how much traffic each client used, from the service's untyped traffic answer, and
+// Who is online and how much traffic each client used, from the service's traffic answer, and
 // a client's history of online observations in a dialog. Never two loads at a time; the error text
 // and the answer are independent, so a failed reload shows its error above the previous answer.
 class AdminTrafficScreenState : public AdminPageState {
@@ -41,15 +42,15 @@ public:
     QStringList errorLines() const { return m_errorLines; }
     AdminTrafficClientModel* clients() const { return m_clients; }
 
-    // Bytes in GiB with two decimals and " ГБ"; absent, null or not a number counts as 0.
-    static QString _bytes(const Json* value);
+    // Bytes in GiB with two decimals and " ГБ".
+    static QString _bytes(double bytes);
     // One history item of the dialog: time · онлайн/офлайн, then the IP line.
-    static QString _historyLine(const Json& item);
+    static QString _historyLine(const AdminTrafficHistoryItem& item);
     // The dialog text: the items, each followed by an empty line; "История пока пуста" for none.
-    static QString _historyText(const QList<Json>& history);
+    static QString _historyText(const QList<AdminTrafficHistoryItem>& history);
 
     // Takes a traffic answer: the page's lines and, in place, the client cards.
-    void _show(const Json& answer);
+    void _show(AdminTrafficOverview answer);
 
     QCoro::Task<> _load() override;
     // The history of the client of card `row` (a card without a numeric id does nothing).

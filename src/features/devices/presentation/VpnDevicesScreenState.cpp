@@ -25,17 +25,6 @@ const QString kNameField = QStringLiteral("name");
 const QString kPlatformField = QStringLiteral("platform");
 const QString kActionFailed = QStringLiteral("Не удалось выполнить действие");
 
-// A link of the device's connection data: a text that is not blank, else nothing.
-std::optional<QString> linkOf(const Json& links, const char* key) {
-    if (!links.is_object())
-        return std::nullopt;
-    const auto found = links.find(key);
-    if (found == links.end() || !found->is_string())
-        return std::nullopt;
-    const QString text = toQString(found->get_ref<const std::string&>()).trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 } // namespace
 
 VpnDevicesScreenState::VpnDevicesScreenState(QObject* parent) : QObject(parent) {}
@@ -402,7 +391,7 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
     Action action = [self, api, device]() -> QCoro::Task<> {
         if (!api || !self || !self->m_platform || !self->m_platform->dialogs())
             throw StateError(kActionFailed);
-        const Json links = co_await api->subscription(device.id);
+        const VpnDeviceLinks links = co_await api->subscription(device.id);
         if (!self)
             co_return;
         DialogRequest request;
@@ -413,20 +402,20 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
         copy.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();
-            co_return co_await self->_copyLink(links);
+            co_return co_await self->_copyLink(links.subscriptionUrl);
         };
         DialogButton happ{kHapp, QStringLiteral("Happ")};
         happ.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();
-            co_return co_await self->_launch(QStringLiteral("Happ"), links, "happ_import_url", "happ_connect_url");
+            co_return co_await self->_launch(QStringLiteral("Happ"), links.happImportUrl, links.happConnectUrl);
         };
         DialogButton hiddify{kHiddify, QStringLiteral("Hiddify")};
         hiddify.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();
-            co_return co_await self->_launch(QStringLiteral("Hiddify"), links, "hiddify_import_url",
-                                             "hiddify_connect_url");
+            co_return co_await self->_launch(QStringLiteral("Hiddify"), links.hiddifyImportUrl,
+                                             links.hiddifyConnectUrl);
         };
         request.buttons = {copy, happ, hiddify, DialogButton{kClose, QStringLiteral("Закрыть")}};
         co_await self->m_platform->dialogs()->ask(std::move(request));
@@ -434,23 +423,21 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
     co_await _run(std::move(action));
 }
 
-QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(Json links) {
-    const std::optional<QString> url = linkOf(links, "subscription_url");
+QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(std::optional<QString> url) {
     if (!url || !m_platform || !m_platform->clipboard())
         co_return DialogVerdict::stayOpen();
     m_platform->clipboard()->setText(*url);
     co_return DialogVerdict::closeDialog();
 }
 
-QCoro::Task<DialogVerdict> VpnDevicesScreenState::_launch(QString appName, Json links, const char* importKey,
-                                                          const char* pageKey) {
-    const std::optional<QString> importUrl = linkOf(links, importKey);
+QCoro::Task<DialogVerdict> VpnDevicesScreenState::_launch(QString appName, std::optional<QString> importUrl,
+                                                          std::optional<QString> pageUrl) {
     const std::shared_ptr<VpnAppLauncher> launcher = _launcher();
     if (!importUrl || !launcher)
         co_return DialogVerdict::stayOpen();
     QPointer<VpnDevicesScreenState> self(this);
     try {
-        co_await launcher->openInVpnApp(QPointer<QObject>(this), appName, linkOf(links, pageKey), *importUrl);
+        co_await launcher->openInVpnApp(QPointer<QObject>(this), appName, pageUrl, *importUrl);
     } catch (...) {
         if (self)
             _showMessage(userApiError(std::current_exception(), kActionFailed));

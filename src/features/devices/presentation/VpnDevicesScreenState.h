@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VpnDeviceCardModel.h"
-#include "core/json/Json.h"
 #include "core/models/VpnDevicesSnapshot.h"
 #include "core/platform/DialogHost.h"
 #include "core/session/SessionController.h"
@@ -135,8 +134,9 @@ private:
     void _redraw();
     void _showMessage(const QString& text);
     std::shared_ptr<VpnAppLauncher> _launcher();
-    QCoro::Task<DialogVerdict> _copyLink(Json links);
-    QCoro::Task<DialogVerdict> _launch(QString appName, Json links, const char* importKey, const char* pageKey);
+    QCoro::Task<DialogVerdict> _copyLink(std::optional<QString> url);
+    QCoro::Task<DialogVerdict> _launch(QString appName, std::optional<QString> importUrl,
+                                       std::optional<QString> pageUrl);
 
     QPointer<ServiceHandle> m_apiHandle;
     VpnDevicesApi* m_api = nullptr;

@@ -3,7 +3,6 @@
 #include "core/api/ApiError.h"
 #include "core/api/ErrorMessages.h"
 #include "core/api/SubscriptionApi.h"
-#include "core/json/JsonText.h"
 #include "core/platform/DialogHost.h"
 #include "core/platform/MessageHost.h"
 #include "core/platform/UrlOpener.h"
@@ -154,32 +153,18 @@ int SubscriptionScreenState::_clampDevices(qint64 maxDevices) {
     return int(std::clamp<qint64>(maxDevices, 1, maxDeviceChoice));
 }
 
-QString SubscriptionScreenState::_priceText(const std::optional<Json>& prices, int months, int devices) {
-    QString price = QStringLiteral("—");
-    if (prices && prices->is_object()) {
-        const auto byLength = prices->find(std::to_string(months));
-        if (byLength != prices->end() && byLength->is_object()) {
-            const auto found = byLength->find(std::to_string(devices));
-            if (found != byLength->end())
-                price = shownText(*found);
-        }
-    }
+QString SubscriptionScreenState::_priceText(const std::optional<SubscriptionPrices>& prices, int months,
+                                            int devices) {
+    const QString price =
+        (prices ? prices->price(months, devices) : std::nullopt).value_or(QStringLiteral("—"));
     // Both at once: the price is the service's text, and a "%1" in it must stay as it came.
     return QStringLiteral("Стоимость: %1 ₽ за %2 мес.").arg(price, QString::number(months));
 }
 
-QString SubscriptionScreenState::_upgradeQuoteText(int devices, const Json& quote) {
-    const auto amount = quote.is_object() ? quote.find("amount") : quote.end();
-    const QString amountText = amount != quote.end() && !amount->is_null() ? shownText(*amount)
-                                                                             : QStringLiteral("—");
-    std::optional<QString> paidUntil;
-    if (quote.is_object()) {
-        const auto until = quote.find("paid_until");
-        if (until != quote.end() && until->is_string())
-            paidUntil = toQString(until->get_ref<const std::string&>());
-    }
+QString SubscriptionScreenState::_upgradeQuoteText(int devices, const SubscriptionUpgradeQuote& quote) {
     return QStringLiteral("Новый лимит: %1 устройств. Доплата: %2 ₽ до %3. Срок подписки не изменится.")
-        .arg(QString::number(devices), amountText, AppFormatters::dateTime(paidUntil));
+        .arg(QString::number(devices), quote.amount.value_or(QStringLiteral("—")),
+             AppFormatters::dateTime(quote.paidUntil));
 }
 
 // --- actions ---
@@ -219,7 +204,7 @@ QCoro::Task<> SubscriptionScreenState::_load() {
         SubscriptionInfo subscription = co_await m_api->getSubscription();
         if (!self)
             co_return;
-        Json prices = co_await m_api->pricing();
+        SubscriptionPrices prices = co_await m_api->pricing();
         if (!self)
             co_return;
         m_subscription = std::move(subscription);
@@ -272,7 +257,7 @@ QCoro::Task<> SubscriptionScreenState::_upgrade() {
     try {
         if (!m_api || !platform || !platform->dialogs())
             throw StateError(QStringLiteral("Не удалось докупить устройства"));
-        const Json quote = co_await m_api->upgradeQuote(devices);
+        const SubscriptionUpgradeQuote quote = co_await m_api->upgradeQuote(devices);
         if (!self)
             co_return;
         DialogRequest request;

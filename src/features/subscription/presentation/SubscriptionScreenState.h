@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/json/Json.h"
 #include "core/models/SubscriptionInfo.h"
+#include "core/models/SubscriptionPrices.h"
+#include "core/models/SubscriptionUpgradeQuote.h"
 #include "shared/widgets/PlatformServices.h"
 #include "shared/widgets/ServiceHandle.h"
 
@@ -113,8 +114,8 @@ public:
     static QString _planLabel(const std::optional<QString>& planCode);
     static QString _expiryLabel(bool isExpired, qint64 daysLeft);
     static int _clampDevices(qint64 maxDevices);
-    static QString _priceText(const std::optional<Json>& prices, int months, int devices);
-    static QString _upgradeQuoteText(int devices, const Json& quote);
+    static QString _priceText(const std::optional<SubscriptionPrices>& prices, int months, int devices);
+    static QString _upgradeQuoteText(int devices, const SubscriptionUpgradeQuote& quote);
 
     // The page's actions; QML starts them, tests await them.
     Q_INVOKABLE void selectMonthsIndex(int index);
@@ -143,7 +144,7 @@ private:
     bool m_busy = false;
     std::optional<QString> m_errorText;
     std::optional<SubscriptionInfo> m_subscription;
-    std::optional<Json> m_prices;
+    std::optional<SubscriptionPrices> m_prices;
     int m_months = 1;
     int m_devices = 1;
 };

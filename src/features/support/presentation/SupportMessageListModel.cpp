@@ -1,6 +1,5 @@
 #include "SupportMessageListModel.h"
 
-#include "core/json/JsonText.h"
 #include "core/utils/AppFormatters.h"
 
 namespace zorvan {
@@ -12,14 +11,14 @@ int SupportMessageListModel::rowCount(const QModelIndex& parent) const {
 QVariant SupportMessageListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_messages.size())
         return {};
-    const Json& message = m_messages.at(index.row());
+    const SupportMessage& message = m_messages.at(index.row());
     switch (role) {
     case AuthorRole:
         return author(message);
     case TextRole:
-        return text(message);
+        return message.text;
     case TimeRole:
-        return AppFormatters::dateTime(stringField(message, "created_at"));
+        return AppFormatters::dateTime(message.createdAt);
     default:
         return {};
     }
@@ -29,24 +28,14 @@ QHash<int, QByteArray> SupportMessageListModel::roleNames() const {
     return {{AuthorRole, "author"}, {TextRole, "text"}, {TimeRole, "time"}};
 }
 
-void SupportMessageListModel::setDetails(const std::optional<Json>& details) {
+void SupportMessageListModel::setMessages(QList<SupportMessage> messages) {
     beginResetModel();
-    m_messages.clear();
-    if (details && details->is_object() && details->contains("messages") && details->at("messages").is_array())
-        for (const Json& message : details->at("messages"))
-            m_messages.append(message);
+    m_messages = std::move(messages);
     endResetModel();
 }
 
-QString SupportMessageListModel::author(const Json& message) {
-    return stringField(message, "author_role") == QStringLiteral("client") ? QStringLiteral("Вы")
-                                                                            : QStringLiteral("Поддержка");
-}
-
-QString SupportMessageListModel::text(const Json& message) {
-    if (auto body = stringField(message, "body"))
-        return *body;
-    return stringField(message, "message").value_or(QString());
+QString SupportMessageListModel::author(const SupportMessage& message) {
+    return message.fromClient ? QStringLiteral("Вы") : QStringLiteral("Поддержка");
 }
 
 } // namespace zorvan

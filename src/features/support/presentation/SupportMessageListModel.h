@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/Json.h"
+#include "core/models/SupportMessage.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -27,14 +27,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The "messages" array of a ticket's details; anything else empties the list.
-    void setDetails(const std::optional<Json>& details);
+    // The messages of the open ticket; an empty list while none is loaded.
+    void setMessages(QList<SupportMessage> messages);
 
-    static QString author(const Json& message);
-    static QString text(const Json& message);
+    static QString author(const SupportMessage& message);
 
 private:
-    QList<Json> m_messages;
+    QList<SupportMessage> m_messages;
 };
 
 } // namespace zorvan

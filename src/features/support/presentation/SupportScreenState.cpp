@@ -75,8 +75,8 @@ QString SupportScreenState::messageCounter() const {
 QCoro::Task<> SupportScreenState::_load() {
     QPointer<SupportScreenState> self(this);
     const std::optional<qint64> selected = m_selected;
-    QList<Json> tickets;
-    std::optional<Json> details;
+    QList<SupportTicket> tickets;
+    std::optional<SupportTicketDetails> details;
     std::exception_ptr failure;
     try {
         SupportApi* api = m_supportApi;
@@ -99,7 +99,7 @@ QCoro::Task<> SupportScreenState::_load() {
         // The details belong to the ticket they were asked for; another one may be open by now.
         if (m_selected == selected) {
             m_details = std::move(details);
-            m_messages.setDetails(m_details);
+            m_messages.setMessages(m_details ? m_details->messages : QList<SupportMessage>());
         }
         m_errorText.clear();
     }
@@ -116,7 +116,7 @@ void SupportScreenState::selectTicket(qint64 ticketId) {
         return;
     m_selected = ticketId;
     m_details.reset();
-    m_messages.setDetails(std::nullopt);
+    m_messages.setMessages({});
     m_tickets.setSelected(m_selected);
     setMessage(QString());
     emit changed();
@@ -128,7 +128,7 @@ void SupportScreenState::newTicket() {
         return;
     m_selected.reset();
     m_details.reset();
-    m_messages.setDetails(std::nullopt);
+    m_messages.setMessages({});
     m_tickets.setSelected(std::nullopt);
     setMessage(QString());
     emit changed();

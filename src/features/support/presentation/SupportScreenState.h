@@ -2,6 +2,7 @@
 
 #include "SupportMessageListModel.h"
 #include "SupportTicketListModel.h"
+#include "core/models/SupportTicketDetails.h"
 #include "shared/widgets/PlatformServices.h"
 #include "shared/widgets/ServiceHandle.h"
 
@@ -104,7 +105,7 @@ private:
     SupportMessageListModel m_messages;
     bool m_ticketsLoaded = false;
     std::optional<qint64> m_selected;
-    std::optional<Json> m_details;
+    std::optional<SupportTicketDetails> m_details;
     bool m_sending = false;
     QString m_errorText;
     QString m_subject;

@@ -1,9 +1,6 @@
 #include "SupportTicketListModel.h"
 
-#include "core/json/JsonText.h"
 #include "core/utils/AppFormatters.h"
-
-#include <cmath>
 
 namespace zorvan {
 
@@ -14,16 +11,16 @@ int SupportTicketListModel::rowCount(const QModelIndex& parent) const {
 QVariant SupportTicketListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_tickets.size())
         return {};
-    const Json& ticket = m_tickets.at(index.row());
+    const SupportTicket& ticket = m_tickets.at(index.row());
     switch (role) {
     case TicketIdRole:
-        return ticketId(ticket);
+        return ticket.id;
     case TitleRole:
         return title(ticket);
     case SubtitleRole:
         return subtitle(ticket);
     case SelectedRole:
-        return m_selected == ticketId(ticket);
+        return m_selected == ticket.id;
     default:
         return {};
     }
@@ -33,7 +30,7 @@ QHash<int, QByteArray> SupportTicketListModel::roleNames() const {
     return {{TicketIdRole, "ticketId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SelectedRole, "selected"}};
 }
 
-void SupportTicketListModel::setTickets(QList<Json> tickets) {
+void SupportTicketListModel::setTickets(QList<SupportTicket> tickets) {
     beginResetModel();
     m_tickets = std::move(tickets);
     endResetModel();
@@ -50,23 +47,15 @@ void SupportTicketListModel::setSelected(std::optional<qint64> ticketId) {
 std::optional<qint64> SupportTicketListModel::ticketIdAt(int row) const {
     if (row < 0 || row >= m_tickets.size())
         return std::nullopt;
-    return ticketId(m_tickets.at(row));
+    return m_tickets.at(row).id;
 }
 
-qint64 SupportTicketListModel::ticketId(const Json& ticket) {
-    if (!ticket.is_object() || !ticket.contains("id") || !ticket.at("id").is_number())
-        return 0;
-    return qint64(std::trunc(ticket.at("id").get<double>()));
+QString SupportTicketListModel::title(const SupportTicket& ticket) {
+    return ticket.subject && !ticket.subject->isEmpty() ? *ticket.subject : QStringLiteral("Обращение");
 }
 
-QString SupportTicketListModel::title(const Json& ticket) {
-    const auto subject = stringField(ticket, "subject");
-    return subject && !subject->isEmpty() ? *subject : QStringLiteral("Обращение");
-}
-
-QString SupportTicketListModel::subtitle(const Json& ticket) {
-    const QString status = stringField(ticket, "status").value_or(QString());
-    return status + QStringLiteral(" · ") + AppFormatters::dateTime(stringField(ticket, "last_message_at"));
+QString SupportTicketListModel::subtitle(const SupportTicket& ticket) {
+    return ticket.status + QStringLiteral(" · ") + AppFormatters::dateTime(ticket.lastMessageAt);
 }
 
 } // namespace zorvan

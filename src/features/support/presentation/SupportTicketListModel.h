@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/Json.h"
+#include "core/models/SupportTicket.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -15,7 +15,7 @@ class SupportTicketListModel : public QAbstractListModel {
     QML_UNCREATABLE("owned by SupportScreenState")
 public:
     enum Role {
-        TicketIdRole = Qt::UserRole + 1, // the ticket's "id", an integer
+        TicketIdRole = Qt::UserRole + 1, // the ticket's id
         TitleRole,                       // "subject", or "Обращение" without one
         SubtitleRole,                    // "status" · "last_message_at" as a local date and time
         SelectedRole,                    // the ticket whose conversation is open
@@ -28,18 +28,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setTickets(QList<Json> tickets);
+    void setTickets(QList<SupportTicket> tickets);
     void setSelected(std::optional<qint64> ticketId);
 
-    // The "id" of the ticket on that row; nothing for a row that is not there.
+    // The id of the ticket on that row; nothing for a row that is not there.
     std::optional<qint64> ticketIdAt(int row) const;
 
-    static qint64 ticketId(const Json& ticket);
-    static QString title(const Json& ticket);
-    static QString subtitle(const Json& ticket);
+    static QString title(const SupportTicket& ticket);
+    static QString subtitle(const SupportTicket& ticket);
 
 private:
-    QList<Json> m_tickets;
+    QList<SupportTicket> m_tickets;
     std::optional<qint64> m_selected;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/models/AdminTrafficClient.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zorvan {
+
+// The answer of "/admin/traffic", read leniently like its client cards: the service is expected to
+// send every key, and one that is missing or of another type shows "—" (or 0.00 ГБ) instead of failing.
+struct AdminTrafficOverview {
+    std::optional<QString> onlineNow;   // "summary"."online_now" in its text form
+    double trafficBytes = 0;            // "summary"."traffic_bytes"; not a finite number: 0
+    std::optional<QString> generatedAt; // "generated_at" when it is a text
+    QStringList errors;                 // "errors" when it is an array: each item in its text form
+    QList<AdminTrafficClient> clients;  // "clients" when it is an array: one card per element
+
+    // Throws ParseError when `answer` is not an object. One pass over the answer's keys; the client
+    // cards are read straight from the array's elements.
+    static AdminTrafficOverview fromJson(const Json& answer);
+    bool operator==(const AdminTrafficOverview&) const = default;
+};
+
+} // namespace zorvan
