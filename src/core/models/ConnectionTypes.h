@@ -26,6 +26,10 @@ bool isStatusPositive(ConnectionStatus status);
 // "INF", "WRN", "ERR".
 QString levelTag(ConnectionLogLevel level);
 
+// The network labels that name no network kind: offline, and not yet known.
+inline const QString noNetworkLabel = QStringLiteral("без сети");
+inline const QString unknownNetworkLabel = QStringLiteral("не определена");
+
 } // namespace ConnectionTypes
 
 using ConnectionTypes::ConnectionLogLevel;

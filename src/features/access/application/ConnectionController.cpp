@@ -15,8 +15,6 @@ namespace zorvan {
 
 namespace {
 
-const QString kNoNetwork = QStringLiteral("без сети");
-const QString kUnknownNetwork = QStringLiteral("не определена");
 const QString kWaitForConnection = QStringLiteral("Дождитесь завершения подключения");
 const QString kCannotStopVpn = QStringLiteral("Не удалось остановить VPN");
 
@@ -31,7 +29,7 @@ ConnectionController::ConnectionController(AccessApi& accessApi, SessionControll
                                            std::chrono::milliseconds networkReconnectDelay, QObject* parent)
     : QObject(parent), m_accessApi(accessApi), m_session(session), m_splitTunnel(splitTunnel),
       m_preferencesProvider(std::move(preferences)), _connectivity(std::move(connectivity)),
-      m_networkLabel(kUnknownNetwork), _seenStatus(session.status()), _seenClientId(session.clientId()),
+      m_networkLabel(ConnectionTypes::unknownNetworkLabel), _seenStatus(session.status()), _seenClientId(session.clientId()),
       _seenLoggingOut(session.isLoggingOut()), m_log(new ConnectionLogModel(this)),
       _tunnel(*this, m_state, _access, accessApi, std::move(runtime), healthCheckInterval,
               networkReconnectDelay) {
@@ -71,9 +69,9 @@ QVariantList ConnectionController::availableServerList() const {
 
 QString ConnectionController::_connectivityLabel(const QList<ConnectionKind>& kinds) {
     if (kinds.isEmpty())
-        return kUnknownNetwork;
+        return ConnectionTypes::unknownNetworkLabel;
     if (kinds.contains(ConnectionKind::None))
-        return kNoNetwork;
+        return ConnectionTypes::noNetworkLabel;
     if (kinds.contains(ConnectionKind::Wifi))
         return QStringLiteral("wifi");
     if (kinds.contains(ConnectionKind::Mobile))

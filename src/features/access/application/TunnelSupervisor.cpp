@@ -12,8 +12,6 @@ namespace zorvan {
 
 namespace {
 
-const QString kNoNetwork = QStringLiteral("без сети");
-const QString kUnknownNetwork = QStringLiteral("не определена");
 const QString kAndroidOnly =
     QStringLiteral("Встроенный VPN доступен на Android. Используйте Happ или Hiddify на этой системе.");
 
@@ -423,7 +421,7 @@ void TunnelSupervisor::scheduleNetworkReconnect(const QString& networkLabel) {
     _cancelNetworkReconnect();
     if (!m_host.authenticated() || !m_access.autoSwitchOnNetworkChange() || !_connectionRequested)
         return;
-    if (networkLabel == kNoNetwork || networkLabel == kUnknownNetwork)
+    if (networkLabel == ConnectionTypes::noNetworkLabel || networkLabel == ConnectionTypes::unknownNetworkLabel)
         return;
     QTimer* timer = new QTimer(this);
     timer->setSingleShot(true);
