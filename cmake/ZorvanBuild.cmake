@@ -37,7 +37,7 @@ endif()
 
 # The C++ that qmlcachegen writes for each QML file spends most of its compile time on the same Qt
 # headers and sits in a namespace of its own: zorvan_group_qml_cache (src/qml.cmake) compiles it in
-# batches of eight per module. Hand-written sources are never batched.
+# batches of eight per module. (The hand-written sources: ZORVAN_UNITY below.)
 option(ZORVAN_UNITY_QML "Compile the qmlcachegen output in batches" ON)
 
 # Hand-written sources compiled in batches (CMake unity builds): most of a file's compile time is
@@ -45,7 +45,7 @@ option(ZORVAN_UNITY_QML "Compile the qmlcachegen output in batches" ON)
 # does that once. Measured on zorvan_core: 129 s of CPU alone, 49 s in batches of eight. Files of one
 # batch share one translation unit: names at file scope (anonymous namespaces included) must differ
 # between the files of a library. A change to one file recompiles its batch.
-option(ZORVAN_UNITY "Compile the hand-written sources of each library and test program in batches" ON)
+option(ZORVAN_UNITY "Compile the hand-written sources of each library in batches" ON)
 set(ZORVAN_UNITY_BATCH_SIZE 8 CACHE STRING "Hand-written sources per batch")
 
 # zorvan_unity_sources(<target> [<batch size>]): the target's own .cpp files (not the generated

@@ -53,7 +53,7 @@ public:
     const Json* objectOrNull(const char* key) const;
     // the array under `key`, or nullptr for absent, null or any other type (never throws).
     const Json* arrayOrNull(const char* key) const;
-    // the text under `key`, or nullopt for absent, null or any other type (never throws);
+    // the text under `key`, or nullopt for absent, null or any other type (never throws).
     std::optional<QString> textOrNull(const char* key) const;
     // the number under `key` cut and clamped as by truncate, or nullopt for absent, null or any other
     // type (never throws).
