@@ -10,13 +10,18 @@ set(QT_QML_OUTPUT_DIRECTORY ${ZORVAN_QML_OUTPUT_DIR})
 set_property(GLOBAL PROPERTY ZORVAN_QML_TARGETS "")
 set_property(GLOBAL PROPERTY ZORVAN_QML_PLUGIN_CLASSES "")
 
-# zorvan_add_qml_module(<target> URI <Dotted.Uri> [RESOURCES files...] [DEPENDS targets...])
-# Every *.qml, *.cpp and *.h beside the calling CMakeLists.txt belongs to the module.
+# zorvan_add_qml_module(<target> URI <Dotted.Uri> [RESOURCES files...] [DEPENDS targets...]
+#                       [SOURCE_DIRS dirs...])
+# Every *.qml, *.cpp and *.h beside the calling CMakeLists.txt belongs to the module, and the *.cpp and
+# *.h of each SOURCE_DIRS folder (relative to it).
 function(zorvan_add_qml_module target)
-    cmake_parse_arguments(ARG "" "URI" "RESOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "URI" "RESOURCES;DEPENDS;SOURCE_DIRS" ${ARGN})
     file(GLOB _qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
-    file(GLOB _cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(_dir IN LISTS ARG_SOURCE_DIRS)
+        list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.h)
+    endforeach()
+    file(GLOB _cpp CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${_patterns})
     list(REMOVE_ITEM _cpp main.cpp)
     string(REPLACE "." "/" _uri_path ${ARG_URI})
     string(REPLACE "." "_" _class ${ARG_URI})
@@ -34,6 +39,9 @@ function(zorvan_add_qml_module target)
         RESOURCES ${ARG_RESOURCES}
         NO_PLUGIN_OPTIONAL)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    foreach(_dir IN LISTS ARG_SOURCE_DIRS) # the type registrations include headers by their bare name
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${_dir})
+    endforeach()
     target_link_libraries(${target} PUBLIC
         zorvan_features zorvan_core Qt6::Quick Qt6::QuickControls2 QCoro6::Qml ${ARG_DEPENDS})
     zorvan_precompile_headers(${target} qml)
@@ -66,7 +74,8 @@ macro(zorvan_add_qml_area dir)
     endforeach()
 endmacro()
 
-zorvan_add_qml_area(shared/widgets)            # Zorvan.Widgets: theme, shared elements and controls, hosts
+zorvan_add_qml_area(shared/widgets)            # Zorvan.Widgets: theme, shared elements and controls,
+                                               # with the C++/QML bridges and the page frame
 zorvan_add_qml_area(features/auth/presentation)  # Zorvan.Auth: sign-in
 zorvan_add_qml_area(features/legal/presentation) # Zorvan.Legal: the three documents
 zorvan_add_qml_area(features/home/presentation)          # Zorvan.Home: home page

@@ -27,10 +27,10 @@
 #include "core/storage/SettingsPreferencesStore.h"
 #include "features/access/application/ConnectionController.h"
 #include "features/split_tunnel/application/SplitTunnelController.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/QmlDialogHost.h"
-#include "shared/widgets/QmlMessageHost.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/QmlDialogHost.h"
+#include "shared/bridges/QmlMessageHost.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include "BuildConfig.h"
 

@@ -43,9 +43,9 @@ class AppServices : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("app/Router.h")
     Q_MOC_INCLUDE("core/session/SessionController.h")
-    Q_MOC_INCLUDE("shared/widgets/QmlMessageHost.h")
-    Q_MOC_INCLUDE("shared/widgets/QmlDialogHost.h")
-    Q_MOC_INCLUDE("shared/widgets/PlatformServices.h")
+    Q_MOC_INCLUDE("shared/bridges/QmlMessageHost.h")
+    Q_MOC_INCLUDE("shared/bridges/QmlDialogHost.h")
+    Q_MOC_INCLUDE("shared/bridges/PlatformServices.h")
     Q_MOC_INCLUDE("features/access/application/ConnectionController.h")
     Q_MOC_INCLUDE("features/split_tunnel/application/SplitTunnelController.h")
     QML_ELEMENT

@@ -1,6 +1,6 @@
 #include "AppShellState.h"
 
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 namespace zorvan {
 

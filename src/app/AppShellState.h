@@ -14,7 +14,7 @@ class Navigator;
 // does, and which layout a window width gets.
 class AppShellState : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("shared/widgets/Navigator.h")
+    Q_MOC_INCLUDE("shared/bridges/Navigator.h")
     QML_ELEMENT
     Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)

@@ -4,7 +4,7 @@
 #include "Router.h"
 #include "RouterView.h"
 #include "ShellDestinationModel.h"
-#include "shared/widgets/QmlDialogHost.h"
+#include "shared/bridges/QmlDialogHost.h"
 
 #include <QMetaMethod>
 #include <QQuickItem>

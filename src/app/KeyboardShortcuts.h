@@ -7,7 +7,7 @@
 
 #include <QCoroTask>
 
-#include "shared/widgets/QmlDialogHost.h"
+#include "shared/bridges/QmlDialogHost.h"
 
 class QQuickItem;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/SessionController.h"
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 #include <QFuture>
 #include <QList>

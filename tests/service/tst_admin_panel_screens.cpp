@@ -10,7 +10,7 @@
 #include "features/admin/presentation/AdminTicketDetailsState.h"
 #include "features/admin/presentation/AdminTicketsScreenState.h"
 #include "features/admin/presentation/AdminTrafficScreenState.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QSignalSpy>
 #include <QTest>

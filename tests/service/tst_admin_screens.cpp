@@ -6,7 +6,7 @@
 #include "features/admin/presentation/AdminClientDetailsState.h"
 #include "features/admin/presentation/AdminClientsScreenState.h"
 #include "features/admin/presentation/AdminScreenState.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QSignalSpy>
 #include <QTest>

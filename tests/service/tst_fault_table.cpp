@@ -34,7 +34,7 @@
 #include "features/access/presentation/ServerSelectionScreenState.h"
 #include "features/auth/presentation/LoginScreenState.h"
 #include "features/home/presentation/HomeScreenState.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QTest>
 

@@ -12,7 +12,7 @@
 #include "core/storage/MemorySecretStore.h"
 #include "core/storage/TokenStorage.h"
 #include "features/auth/presentation/LoginScreenState.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>

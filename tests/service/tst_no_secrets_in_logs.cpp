@@ -20,7 +20,7 @@
 #include "features/access/application/ConnectionController.h"
 #include "features/auth/presentation/LoginScreenState.h"
 #include "features/split_tunnel/application/SplitTunnelController.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QFile>
 #include <QLoggingCategory>

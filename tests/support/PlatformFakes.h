@@ -5,7 +5,7 @@
 #include "RecordingUrlOpener.h"
 #include "ScriptedDialogHost.h"
 
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 namespace zorvan::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 #include <QStringList>
 

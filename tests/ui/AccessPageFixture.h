@@ -11,7 +11,7 @@
 
 #include "core/json/Json.h"
 #include "shared/widgets/AccessibleItem.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QColor>
 #include <QFont>

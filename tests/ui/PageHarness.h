@@ -6,7 +6,7 @@
 
 #include "app/AppLook.h"
 #include "shared/widgets/FocusScroll.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include "ZorvanQmlPlugins.h"
 

@@ -2,7 +2,7 @@
 // each element (states, name, actions), and what its actions do.
 #include "PageHarness.h"
 
-#include "shared/widgets/QmlDialogHost.h"
+#include "shared/bridges/QmlDialogHost.h"
 #include "shared/widgets/Theme.h"
 
 #include <QAccessible>

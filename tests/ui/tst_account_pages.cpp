@@ -8,7 +8,7 @@
 
 #include "core/api/SupportApi.h"
 #include "core/utils/ProfileTexts.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QAccessible>
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "UiHarness.h"
 
 #include "core/api/AdminApi.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/ServiceHandle.h"
 #include "shared/widgets/Theme.h"
 
 #include <QAccessible>

@@ -5,7 +5,7 @@
 #include "app/Router.h"
 #include "app/RouterView.h"
 #include "core/session/SessionController.h"
-#include "shared/widgets/QmlDialogHost.h"
+#include "shared/bridges/QmlDialogHost.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 // place, and dialogs asked meanwhile.
 #include "AsyncTest.h"
 
-#include "shared/widgets/QmlDialogHost.h"
+#include "shared/bridges/QmlDialogHost.h"
 
 #include <QCoroSignal>
 #include <QTest>

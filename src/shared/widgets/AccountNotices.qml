@@ -7,7 +7,7 @@ Item {
     id: root
 
     default property alias content: holder.data
-    property QtObject supportApi
+    property ServiceHandle supportApi
     property SessionController sessionController
     property Navigator navigator
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/session/SessionController.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

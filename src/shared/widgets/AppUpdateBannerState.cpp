@@ -1,6 +1,6 @@
 #include "AppUpdateBannerState.h"
 
-#include "PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/UrlOpener.h"
 

@@ -18,7 +18,7 @@ class PlatformServices;
 // always finds nothing and only the content is drawn.
 class AppUpdateBannerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
-    Q_MOC_INCLUDE("shared/widgets/PlatformServices.h")
+    Q_MOC_INCLUDE("shared/bridges/PlatformServices.h")
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY platformChanged)

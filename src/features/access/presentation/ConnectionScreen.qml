@@ -12,7 +12,7 @@ ZorvanPage {
     refreshable: true
     onRefreshRequested: screen.retry()
 
-    property QtObject connectionController
+    property ConnectionController connectionController
 
     ConnectionScreenState {
         id: screen

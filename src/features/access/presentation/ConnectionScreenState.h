@@ -2,8 +2,8 @@
 
 #include "TextListModel.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QCoroTask>
 #include <QObject>

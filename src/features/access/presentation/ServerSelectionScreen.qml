@@ -12,7 +12,7 @@ ZorvanPage {
     refreshable: true
     onRefreshRequested: screen.refresh()
 
-    property QtObject connectionController
+    property ConnectionController connectionController
 
     ServerSelectionScreenState {
         id: screen

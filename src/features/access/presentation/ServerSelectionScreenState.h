@@ -3,7 +3,7 @@
 #include "ServerCardModel.h"
 #include "ServerDetailsState.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QObject>
 #include <QPointer>

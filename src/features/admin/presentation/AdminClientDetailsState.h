@@ -3,8 +3,8 @@
 #include "AdminClientEntriesModel.h"
 #include "AdminEntryListModel.h"
 #include "core/models/AdminClientDetails.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AdminClientListModel.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

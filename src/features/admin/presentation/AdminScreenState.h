@@ -2,8 +2,8 @@
 
 #include "AdminTileModel.h"
 #include "core/models/AdminStats.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "AdminEntryListModel.h"
 #include "AdminPageState.h"
 #include "core/models/AdminTicketsPage.h"
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 #include <QCoroTask>
 #include <QObject>

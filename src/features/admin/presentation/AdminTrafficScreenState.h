@@ -4,7 +4,7 @@
 #include "AdminTrafficClientModel.h"
 #include "core/models/AdminTrafficHistoryItem.h"
 #include "core/models/AdminTrafficOverview.h"
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "core/device/DeviceIdentity.h"
 #include "core/session/SessionController.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -10,8 +10,8 @@ ZorvanPage {
     id: page
 
     required property ServiceHandle vpnDevicesApi
-    required property QtObject connectionController
-    required property QtObject sessionController
+    required property ConnectionController connectionController
+    required property SessionController sessionController
 
     objectName: "vpnDevicesScreen"
     title: "VPN-устройства"

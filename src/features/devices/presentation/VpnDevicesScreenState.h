@@ -5,9 +5,9 @@
 #include "core/platform/DialogHost.h"
 #include "core/session/SessionController.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

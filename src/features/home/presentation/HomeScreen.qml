@@ -8,8 +8,8 @@ import Zorvan.Home
 ZorvanPage {
     id: page
 
-    required property QtObject sessionController
-    required property QtObject connectionController
+    required property SessionController sessionController
+    required property ConnectionController connectionController
 
     objectName: "homeScreen"
     title: "Zorvan"

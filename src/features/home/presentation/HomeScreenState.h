@@ -3,7 +3,7 @@
 #include "core/models/ClientProfile.h"
 #include "core/session/SessionController.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/Navigator.h"
+#include "shared/bridges/Navigator.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -10,7 +10,7 @@ import Zorvan.Logs
 ZorvanPage {
     id: page
 
-    required property QtObject connectionController
+    required property ConnectionController connectionController
 
     objectName: "connectionLogScreen"
     title: "Журнал подключения"

@@ -2,7 +2,7 @@
 
 #include "core/models/ConnectionTypes.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -19,7 +19,7 @@ namespace zorvan {
 class ConnectionLogScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("shared/widgets/PlatformServices.h")
+    Q_MOC_INCLUDE("shared/bridges/PlatformServices.h")
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE
                    setConnectionController NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)

@@ -8,7 +8,7 @@ import Zorvan.Profile
 ZorvanPage {
     id: page
 
-    required property QtObject sessionController
+    required property SessionController sessionController
 
     objectName: "profileScreen"
     title: "Профиль"

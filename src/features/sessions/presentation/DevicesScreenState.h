@@ -3,8 +3,8 @@
 #include "SessionCardModel.h"
 #include "core/models/DeviceInfo.h"
 #include "core/session/SessionController.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -9,7 +9,7 @@ ZorvanPage {
     id: page
 
     required property ServiceHandle devicesApi
-    required property QtObject sessionController
+    required property SessionController sessionController
 
     objectName: "loginSessionsScreen"
     title: "Входы в аккаунт"

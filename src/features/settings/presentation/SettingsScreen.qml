@@ -8,8 +8,8 @@ import Zorvan.Settings
 ZorvanPage {
     id: page
 
-    required property QtObject sessionController
-    required property QtObject connectionController
+    required property SessionController sessionController
+    required property ConnectionController connectionController
 
     objectName: "settingsScreen"
     title: "Настройки"

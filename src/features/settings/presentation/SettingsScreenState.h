@@ -3,8 +3,8 @@
 #include "core/models/ClientProfile.h"
 #include "core/session/SessionController.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/widgets/Navigator.h"
-#include "shared/widgets/PlatformServices.h"
+#include "shared/bridges/Navigator.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QCoroTask>
 #include <QObject>

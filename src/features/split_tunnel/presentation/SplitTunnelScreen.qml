@@ -7,8 +7,8 @@ import Zorvan.SplitTunnel
 ZorvanPage {
     id: page
 
-    required property QtObject splitTunnelController
-    required property QtObject connectionController
+    required property SplitTunnelController splitTunnelController
+    required property ConnectionController connectionController
 
     objectName: "splitTunnelScreen"
     title: "Zorvan для приложений"

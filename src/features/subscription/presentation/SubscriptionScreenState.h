@@ -3,8 +3,8 @@
 #include "core/models/SubscriptionInfo.h"
 #include "core/models/SubscriptionPrices.h"
 #include "core/models/SubscriptionUpgradeQuote.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

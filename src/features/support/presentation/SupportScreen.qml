@@ -9,7 +9,7 @@ import Zorvan.Support
 ZorvanPage {
     id: page
 
-    required property QtObject supportApi
+    required property ServiceHandle supportApi
 
     objectName: "supportScreen"
     title: "Поддержка"

@@ -3,8 +3,8 @@
 #include "SupportMessageListModel.h"
 #include "SupportTicketListModel.h"
 #include "core/models/SupportTicketDetails.h"
-#include "shared/widgets/PlatformServices.h"
-#include "shared/widgets/ServiceHandle.h"
+#include "shared/bridges/PlatformServices.h"
+#include "shared/bridges/ServiceHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

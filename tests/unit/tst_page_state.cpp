@@ -1,0 +1,270 @@
+// The frame every page's state stands on: which load's answer is applied, what the body shows, when a
+// refresh is ignored, and what an action does while another runs or after its page has closed.
+#include "AsyncTest.h"
+#include "RecordingMessageHost.h"
+
+#include "shared/frame/PageState.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+
+using namespace zorvan;
+using namespace zorvan::test;
+
+namespace {
+
+// Answers that the test gives by hand, in any order; they outlive the page that asked. A waiting
+// coroutine resumes inside answer(), so the test sees the outcome on the next line.
+class HeldAnswers {
+public:
+    struct Awaiter {
+        HeldAnswers* answers;
+        int index;
+        bool await_ready() const { return answers->m_given.contains(index); }
+        void await_suspend(std::coroutine_handle<> waiting) { answers->m_waiting.insert(index, waiting); }
+        std::optional<int> await_resume() const { return answers->m_given.value(index); }
+    };
+    // Waits for answer `index`: a value, or nothing for a failure.
+    Awaiter wait(int index) { return {this, index}; }
+    int ask() { return m_asked++; }
+    int asked() const { return m_asked; }
+    void answer(int index, std::optional<int> value) {
+        m_given.insert(index, value);
+        if (std::coroutine_handle<> waiting = m_waiting.take(index))
+            waiting.resume();
+    }
+
+private:
+    QHash<int, std::optional<int>> m_given;
+    QHash<int, std::coroutine_handle<>> m_waiting;
+    int m_asked = 0;
+};
+
+// A page whose load asks the held answers; an answer of 0 is an empty list.
+class HeldPage : public PageState {
+    Q_OBJECT
+public:
+    explicit HeldPage(std::shared_ptr<HeldAnswers> answers) : PageState(true, nullptr), m_answers(answers) {}
+
+    QCoro::Task<> _load() override {
+        LoadTicket load = _beginLoad();
+        auto answers = m_answers;
+        const int index = answers->ask();
+        std::optional<int> value = co_await answers->wait(index);
+        std::exception_ptr failure;
+        if (!value)
+            failure = std::make_exception_ptr(std::runtime_error("no answer"));
+        if (!load.finish(failure, QStringLiteral("Не удалось загрузить")))
+            co_return;
+        applied.append(*value);
+        emit changed();
+    }
+    bool refreshEnabled() const override { return refreshAllowed; }
+
+    using PageState::_runAction;
+    using PageState::AfterAction;
+    using PageState::Request;
+
+    QList<int> applied;
+    bool refreshAllowed = true;
+
+protected:
+    bool _hasContent() const override { return !applied.isEmpty(); }
+    bool _isEmpty() const override { return applied.constLast() == 0; }
+
+private:
+    std::shared_ptr<HeldAnswers> m_answers;
+};
+
+// An action's request that waits for the test.
+QCoro::Task<> heldRequest(std::shared_ptr<HeldAnswers> answers, int index) {
+    std::optional<int> value = co_await answers->wait(index);
+    if (!value)
+        throw std::runtime_error("refused");
+}
+
+struct Rig {
+    std::shared_ptr<HeldAnswers> answers = std::make_shared<HeldAnswers>();
+    testing::RecordingMessageHost messages;
+    PlatformServices platform{nullptr};
+    std::unique_ptr<HeldPage> page = std::make_unique<HeldPage>(answers);
+    Rig() {
+        platform.setMessages(&messages);
+        page->setPlatform(&platform);
+    }
+};
+
+} // namespace
+
+class TestPageState : public QObject {
+    Q_OBJECT
+private slots:
+    void newestLoadWins_data();
+    void newestLoadWins();
+    void looks_data();
+    void looks();
+    void refreshIsIgnoredWhileDisabled();
+    void loadAnswerAfterTheCloseChangesNothing();
+    void secondActionIsDropped();
+    void actionOutcomes();
+    void actionAnswerAfterTheCloseShowsNothing_data();
+    void actionAnswerAfterTheCloseShowsNothing();
+};
+
+void TestPageState::newestLoadWins_data() {
+    QTest::addColumn<bool>("olderAnswersFirst");
+    QTest::newRow("older answer first") << true;
+    QTest::newRow("newer answer first") << false;
+}
+
+// Two loads overlap (a pull during a load): only the second one's answer is shown, and the page stops
+// loading only when that one has answered.
+void TestPageState::newestLoadWins() {
+    QFETCH(bool, olderAnswersFirst);
+    Rig rig;
+    rig.page->start();
+    rig.page->refresh();
+    QCOMPARE(rig.answers->asked(), 2);
+    if (olderAnswersFirst) {
+        rig.answers->answer(0, 1);
+        QVERIFY(rig.page->applied.isEmpty());
+        QVERIFY(rig.page->loading());
+        rig.answers->answer(1, 2);
+    } else {
+        rig.answers->answer(1, 2);
+        rig.answers->answer(0, 1);
+    }
+    QCOMPARE(rig.page->applied, QList<int>{2});
+    QVERIFY(!rig.page->loading());
+    QCOMPARE(rig.page->look(), PageState::Look::Content);
+}
+
+void TestPageState::looks_data() {
+    QTest::addColumn<QList<std::optional<int>>>("answers"); // one load per answer, in turn
+    QTest::addColumn<PageState::Look>("look");
+    QTest::addColumn<QString>("errorText");
+    using A = QList<std::optional<int>>;
+    QTest::newRow("first load running") << A{} << PageState::Look::Loading << QString();
+    QTest::newRow("rows") << A{3} << PageState::Look::Content << QString();
+    QTest::newRow("no rows") << A{0} << PageState::Look::Empty << QString();
+    QTest::newRow("failed") << A{std::nullopt} << PageState::Look::Failed << QStringLiteral("Не удалось загрузить");
+    QTest::newRow("failed after rows: the rows stay")
+        << A{3, std::nullopt} << PageState::Look::Content << QStringLiteral("Не удалось загрузить");
+    QTest::newRow("rows after a failure") << A{std::nullopt, 3} << PageState::Look::Content << QString();
+}
+
+void TestPageState::looks() {
+    QFETCH(QList<std::optional<int>>, answers);
+    QFETCH(PageState::Look, look);
+    QFETCH(QString, errorText);
+    Rig rig;
+    rig.page->start();
+    for (int i = 0; i < answers.size(); ++i) {
+        if (i > 0)
+            rig.page->load();
+        rig.answers->answer(i, answers[i]);
+    }
+    QCOMPARE(rig.page->look(), look);
+    QCOMPARE(rig.page->errorText(), errorText);
+    QCOMPARE(rig.page->hasError(), !errorText.isEmpty());
+}
+
+// F5, Ctrl+R and pulling all end in refresh(): nothing while the page's refresh is disabled; a retry
+// (load) still works.
+void TestPageState::refreshIsIgnoredWhileDisabled() {
+    Rig rig;
+    rig.page->start();
+    rig.answers->answer(0, 3);
+    rig.page->refreshAllowed = false;
+    rig.page->refresh();
+    QCOMPARE(rig.answers->asked(), 1);
+    rig.page->refreshAllowed = true;
+    rig.page->refresh();
+    QCOMPARE(rig.answers->asked(), 2);
+}
+
+void TestPageState::loadAnswerAfterTheCloseChangesNothing() {
+    Rig rig;
+    rig.page->start();
+    rig.page.reset();
+    rig.answers->answer(0, 3); // the sanitizers catch a touch of the closed page
+    rig.answers->answer(0, std::nullopt);
+    QVERIFY(rig.messages.texts().isEmpty());
+}
+
+void TestPageState::secondActionIsDropped() {
+    Rig rig;
+    rig.page->start();
+    rig.answers->answer(0, 3);
+    auto answers = rig.answers;
+    HeldPage::Request first = [answers] { return heldRequest(answers, 100); };
+    HeldPage::Request second = [answers] { return heldRequest(answers, 200); };
+    bool secondRan = false;
+    HeldPage::Request watched = [&secondRan, second] {
+        secondRan = true;
+        return second();
+    };
+    QCoro::Task<bool> running = rig.page->_runAction(first, QStringLiteral("Ошибка"), QStringLiteral("Готово"),
+                                                     HeldPage::AfterAction::Stay);
+    QVERIFY(rig.page->busy());
+    QVERIFY(!runTask(rig.page->_runAction(watched, QStringLiteral("Ошибка"))));
+    QVERIFY(!secondRan);
+    QVERIFY(rig.page->busy());
+    rig.answers->answer(100, 1);
+    QVERIFY(runTask(std::move(running)));
+    QVERIFY(!rig.page->busy());
+    QCOMPARE(rig.messages.texts(), QStringList{QStringLiteral("Готово")});
+}
+
+// Success: the message and a reload; failure: the fallback text, no reload.
+void TestPageState::actionOutcomes() {
+    Rig rig;
+    rig.page->start();
+    rig.answers->answer(0, 3);
+    auto answers = rig.answers;
+    HeldPage::Request ok = [answers] { return heldRequest(answers, 100); };
+    HeldPage::Request refused = [answers] { return heldRequest(answers, 101); };
+    rig.answers->answer(100, 1);
+    rig.answers->answer(101, std::nullopt);
+    rig.answers->answer(1, 4); // the reload after the action
+    QVERIFY(runTask(rig.page->_runAction(ok, QStringLiteral("Ошибка"), QStringLiteral("Готово"))));
+    QCOMPARE(rig.page->applied, (QList<int>{3, 4}));
+    QVERIFY(!runTask(rig.page->_runAction(refused, QStringLiteral("Ошибка"), QStringLiteral("Готово"))));
+    QCOMPARE(rig.answers->asked(), 2);
+    QCOMPARE(rig.messages.texts(), (QStringList{QStringLiteral("Готово"), QStringLiteral("Ошибка")}));
+    QVERIFY(!rig.page->busy());
+}
+
+void TestPageState::actionAnswerAfterTheCloseShowsNothing_data() {
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("success") << true;
+    QTest::newRow("failure") << false;
+}
+
+void TestPageState::actionAnswerAfterTheCloseShowsNothing() {
+    QFETCH(bool, succeeds);
+    Rig rig;
+    rig.page->start();
+    rig.answers->answer(0, 3);
+    auto answers = rig.answers;
+    HeldPage::Request request = [answers] { return heldRequest(answers, 100); };
+    QCoro::Task<bool> running =
+        rig.page->_runAction(request, QStringLiteral("Ошибка"), QStringLiteral("Готово"));
+    QPointer<HeldPage> watch(rig.page.get());
+    rig.page.reset();
+    QVERIFY(!watch);
+    rig.answers->answer(100, succeeds ? std::optional<int>(1) : std::nullopt);
+    QVERIFY(!runTask(std::move(running)));
+    QVERIFY(rig.messages.texts().isEmpty());
+    QCOMPARE(rig.answers->asked(), 1); // no reload of a closed page
+}
+
+Q_DECLARE_METATYPE(QList<std::optional<int>>)
+
+#include "TestMain.h"
+ZORVAN_TEST_MAIN(TestPageState)
+#include "tst_page_state.moc"
