@@ -2,7 +2,7 @@ import QtQuick
 import Zorvan.Widgets
 import Zorvan.App
 
-// The page of a route whose screen is not in the program yet, titled with the route's path.
+// The page of a path that matches no route: "Страница не найдена", titled with the path.
 ZorvanPage {
     id: page
     objectName: "placeholderPage"

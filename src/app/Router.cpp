@@ -26,7 +26,6 @@ QString qmlPage(const char* module, const char* file) {
 } // namespace
 
 const QList<Router::Route>& Router::routes() {
-    // Pages that are not built yet have an empty page and show a placeholder titled with their path.
     static const QList<Route> table = {
         // Full-window pages.
         {"/splash", qmlPage("App", "SplashScreen.qml"), false, {}, {}},

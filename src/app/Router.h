@@ -26,7 +26,7 @@ class Router : public Navigator {
 public:
     struct Route {
         QString pattern;      // "/admin/clients/:id"
-        QString page;         // the page's QML file; empty: a placeholder page titled with the path
+        QString page;         // the page's QML file
         bool inShell = false; // drawn inside the navigation shell
         QStringList inputs;   // the process-wide objects the page receives, by property name
         QString parameter;    // the property that receives the ":id" value
