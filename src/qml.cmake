@@ -27,6 +27,13 @@ function(zorvan_add_qml_module target)
     string(REPLACE "." "_" _class ${ARG_URI})
     set(_class "${_class}Plugin")
 
+    # What the module's C++ types derive from and what its QML builds on, so that qmllint and the QML
+    # compiler resolve them.
+    set(_dependencies QtQuick)
+    if(NOT ARG_URI STREQUAL "Zorvan.Widgets")
+        list(APPEND _dependencies Zorvan.Widgets)
+    endif()
+
     qt_add_library(${target} STATIC)
     qt_add_qml_module(${target}
         URI ${ARG_URI}
@@ -37,6 +44,7 @@ function(zorvan_add_qml_module target)
         QML_FILES ${_qml}
         SOURCES ${_cpp}
         RESOURCES ${ARG_RESOURCES}
+        DEPENDENCIES ${_dependencies}
         NO_PLUGIN_OPTIONAL)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     foreach(_dir IN LISTS ARG_SOURCE_DIRS) # the type registrations include headers by their bare name

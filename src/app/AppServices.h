@@ -46,6 +46,7 @@ class AppServices : public QObject {
     Q_MOC_INCLUDE("shared/bridges/QmlMessageHost.h")
     Q_MOC_INCLUDE("shared/bridges/QmlDialogHost.h")
     Q_MOC_INCLUDE("shared/bridges/PlatformServices.h")
+    Q_MOC_INCLUDE("shared/bridges/ServiceHandle.h")
     Q_MOC_INCLUDE("features/access/application/ConnectionController.h")
     Q_MOC_INCLUDE("features/split_tunnel/application/SplitTunnelController.h")
     QML_ELEMENT
@@ -55,7 +56,7 @@ class AppServices : public QObject {
     Q_PROPERTY(zorvan::QmlMessageHost* messageHost READ messageHost CONSTANT)
     Q_PROPERTY(zorvan::QmlDialogHost* dialogHost READ dialogHost CONSTANT)
     Q_PROPERTY(zorvan::PlatformServices* platform READ platform CONSTANT)
-    Q_PROPERTY(QObject* supportApi READ supportApiHandle CONSTANT)
+    Q_PROPERTY(zorvan::ServiceHandle* supportApi READ supportApiHandle CONSTANT)
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController CONSTANT)
     Q_PROPERTY(zorvan::SplitTunnelController* splitTunnelController READ splitTunnelController CONSTANT)
 public:
@@ -112,7 +113,7 @@ public:
 private:
     explicit AppServices(QObject* parent = nullptr);
     ServiceHandle* _handle(const QString& name);
-    QObject* supportApiHandle() { return pageInput(QStringLiteral("supportApi")); }
+    ServiceHandle* supportApiHandle() { return _handle(QStringLiteral("supportApi")); }
 
     struct Private;
     std::unique_ptr<Private> d;

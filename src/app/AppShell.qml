@@ -45,7 +45,8 @@ Item {
                     source: "images/app-icon-64.png"
                     height: 28
                     width: 28
-                    sourceSize: Qt.size(28, 28)
+                    sourceSize.width: 28
+                    sourceSize.height: 28
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     Accessible.ignored: true

@@ -19,7 +19,7 @@ namespace zorvan {
 // The window's navigation: the route table, the redirect rules that follow the session, and a stack
 // of locations (go replaces it, push adds on top, pop removes the top). Only the rules live here;
 // RouterView draws the stack.
-class Router : public Navigator {
+class Router : public zorvan::Navigator { // qualified for the QML type registrar
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by AppServices")

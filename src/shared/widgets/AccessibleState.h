@@ -16,7 +16,7 @@ class AccessibleState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("AccessibleState is an attached type")
-    QML_ATTACHED(AccessibleState)
+    QML_ATTACHED(zorvan::AccessibleState) // qualified: the QML type registrar does not resolve namespaces
     Q_PROPERTY(bool expandable READ expandable WRITE setExpandable NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
     Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY changed)

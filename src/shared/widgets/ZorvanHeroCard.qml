@@ -10,8 +10,8 @@ Item {
 
     property string title
     property string subtitle
-    property list<Item> badges
-    property list<Item> actions
+    property alias badges: badgeFlow.children
+    property alias actions: actionFlow.children
 
     implicitWidth: column.implicitWidth + 48
     implicitHeight: column.implicitHeight + 48
@@ -36,11 +36,11 @@ Item {
         spacing: 0
 
         Flow {
+            id: badgeFlow
             objectName: "heroBadges"
             Layout.fillWidth: true
             visible: root.badges.length > 0
             spacing: 10
-            data: root.badges
         }
         Item {
             visible: root.badges.length > 0
@@ -68,11 +68,11 @@ Item {
             implicitHeight: 20
         }
         Flow {
+            id: actionFlow
             objectName: "heroActions"
             Layout.fillWidth: true
             visible: root.actions.length > 0
             spacing: 12
-            data: root.actions
         }
     }
 }
