@@ -116,12 +116,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
         QCOMPARE(f->rig.service().requestCount("GET", devices), 1);
 
-        // A reload that fails while there is access keeps the content and shows the error in the card.
+        // A failed reload drops the access (the controller's rule): the failure shows, and F5 on it
+        // loads again.
         QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("stateError"))), 5000 * slowdown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("loadFailed"))), 5000 * slowdown);
         QCOMPARE(f->rig.service().requestCount("GET", devices), 2);
-        QVERIFY(shown(f->item(QStringLiteral("mainContent"))));
-        QCOMPARE(f->text(QStringLiteral("stateError")), QStringLiteral("Сервис временно недоступен"));
+        QCOMPARE(f->text(QStringLiteral("loadErrorText")), QStringLiteral("Сервис временно недоступен"));
+        QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
+        QCOMPARE(f->rig.service().requestCount("GET", devices), 3);
     }
 
     void mainContentWithoutAccessShowsTheEmptyForms() {
@@ -280,7 +283,7 @@ private slots:
                                               {{"happ_import_url", "happ://crypt4/abc"},
                                                {"happ_connect_url", "https://connect.example/happ"}}}});
         f->show(QStringLiteral("ConnectionScreen.qml"), &c);
-        QTRY_VERIFY(c.isInitialized());
+        QVERIFY(shown(f->item(QStringLiteral("mainContent"))));
         if (button == QLatin1String("openHappButton"))
             openLinks();
         f->click(button);
