@@ -543,10 +543,10 @@ void FaultTableTest::pagesUnderFaults() {
         screen->componentComplete();
         ConnectionScreenState* c = screen.get();
         checkFailed = [c, expected] {
-            QCOMPARE(c->body(), ConnectionScreenState::Body::Failed);
+            QCOMPARE(c->look(), PageState::Look::Failed);
             QCOMPARE(c->errorText(), expected);
         };
-        retry = [c] { c->retry(); };
+        retry = [c] { c->load(); };
         state = std::move(screen);
     } else {
         auto screen = std::make_unique<ServerSelectionScreenState>();
@@ -570,7 +570,7 @@ void FaultTableTest::pagesUnderFaults() {
     retry();
     finish(limit, [&] { return controller.hasAccess() && !controller.isLoadingAccess(); });
     if (page == QLatin1String("connection"))
-        QCOMPARE(static_cast<ConnectionScreenState*>(state.get())->body(), ConnectionScreenState::Body::Main);
+        QCOMPARE(static_cast<ConnectionScreenState*>(state.get())->look(), PageState::Look::Content);
     if (page == QLatin1String("locations"))
         QVERIFY(static_cast<ServerSelectionScreenState*>(state.get())->hasServers());
 }

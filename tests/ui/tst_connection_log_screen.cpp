@@ -194,7 +194,7 @@ private slots:
         QVERIFY(ui->click(button("testFailureButton")));
         QVERIFY(ui->click(button("testFailureButton")));
         QVERIFY(ui->click(button("testRecoveryButton")));
-        processEventsFor(std::chrono::milliseconds(50));
+        processEventsFor(std::chrono::milliseconds(50 * slowdown));
 
         QCOMPARE(controller().logCount(), lines);
         QCOMPARE(controller().status(), status);

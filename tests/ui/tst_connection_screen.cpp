@@ -51,7 +51,7 @@ private slots:
 
     void loadingShowsOnlyTheIndicatorThenTheContent() {
         f->rig.signIn();
-        f->rig.service().setDelay(QStringLiteral("/me/vpn-devices"), 300);
+        f->rig.service().holdAnswers(QStringLiteral("/me/vpn-devices"));
         ConnectionController& c = f->rig.makeController();
         f->show(QStringLiteral("ConnectionScreen.qml"), &c);
 
@@ -60,7 +60,10 @@ private slots:
         QVERIFY(!shown(f->item(QStringLiteral("loadFailed"))));
         QCOMPARE(f->text(QStringLiteral("pageTitle")), QStringLiteral("Подключение"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->rig.service().heldAnswerCount(), 1, 5000 * slowdown);
+        QVERIFY(shown(f->item(QStringLiteral("loadingIndicator"))));
+        f->rig.service().releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
         QVERIFY(!shown(f->item(QStringLiteral("loadingIndicator"))));
         QCOMPARE(value(QStringLiteral("rowLocation")), QStringLiteral("Amsterdam NL"));
         QCOMPARE(value(QStringLiteral("rowRoute")), QStringLiteral("NL • nl1.zorvan.example"));
@@ -92,9 +95,36 @@ private slots:
         QCOMPARE(f->text(QStringLiteral("retryButton")), QStringLiteral("Повторить"));
 
         f->click(QStringLiteral("retryButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
         QVERIFY(!shown(f->item(QStringLiteral("loadFailed"))));
         QCOMPARE(value(QStringLiteral("rowLocation")), QStringLiteral("Amsterdam NL"));
+    }
+
+    // F5 or Ctrl+R while the access loads joins that load (the controller runs one at a time) and the
+    // page shows its answer; after a failure they load again, as "Повторить" does.
+    void refreshJoinsTheRunningLoadAndRetriesAFailedOne() {
+        f->rig.signIn();
+        const QString devices = QStringLiteral("/me/vpn-devices");
+        f->rig.service().holdAnswers(devices, "GET");
+        ConnectionController& c = f->rig.makeController();
+        f->show(QStringLiteral("ConnectionScreen.qml"), &c);
+        QTRY_COMPARE_WITH_TIMEOUT(f->rig.service().heldAnswerCount(), 1, 5000 * slowdown);
+        QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
+        QVERIFY(shown(f->item(QStringLiteral("loadingIndicator"))));
+        f->rig.service().failNext(devices, 1, 503, Json{{"detail", "Сервис временно недоступен"}});
+        f->rig.service().releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
+        QCOMPARE(f->rig.service().requestCount("GET", devices), 1);
+
+        // A failed reload drops the access (the controller's rule): the failure shows, and F5 on it
+        // loads again.
+        QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("loadFailed"))), 5000 * slowdown);
+        QCOMPARE(f->rig.service().requestCount("GET", devices), 2);
+        QCOMPARE(f->text(QStringLiteral("loadErrorText")), QStringLiteral("Сервис временно недоступен"));
+        QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(f->item(QStringLiteral("mainContent"))), 5000 * slowdown);
+        QCOMPARE(f->rig.service().requestCount("GET", devices), 3);
     }
 
     void mainContentWithoutAccessShowsTheEmptyForms() {
@@ -127,7 +157,7 @@ private slots:
         runFuture(c.loadAccess());
         const int before = f->rig.service().requestCount("GET", QStringLiteral("/me/vpn-devices"));
         f->show(QStringLiteral("ConnectionScreen.qml"), &c);
-        processEventsFor(std::chrono::milliseconds(50));
+        processEventsFor(std::chrono::milliseconds(50 * slowdown));
         QCOMPARE(f->rig.service().requestCount("GET", QStringLiteral("/me/vpn-devices")), before);
         QVERIFY(shown(f->item(QStringLiteral("mainContent"))));
     }
@@ -230,22 +260,49 @@ private slots:
         QCOMPARE(c.status(), ConnectionStatus::Idle);
 
         f->dialogs.answer(answer);
-        processEventsFor(std::chrono::milliseconds(20));
+        processEventsFor(std::chrono::milliseconds(20 * slowdown));
         QCOMPARE(f->navigator.moves, moves);
         QCOMPARE(c.status(), ConnectionStatus::Idle);
     }
 
-    void renewAnsweredAfterLeavingGoesNowhere() {
+    void actionAnsweredAfterLeavingDoesNothing_data() {
+        QTest::addColumn<QString>("button"); // what starts the action
+        QTest::addColumn<QString>("answer"); // the dialog's button, pressed once the page has gone
+        QTest::newRow("renewal") << QStringLiteral("mainButton") << QStringLiteral("renew");
+        QTest::newRow("opening in Happ") << QStringLiteral("openHappButton") << QStringLiteral("open-page");
+    }
+
+    // While the action's dialog is open a second press is dropped; answered after the page has gone,
+    // it moves nowhere, opens nothing and tells nothing.
+    void actionAnsweredAfterLeavingDoesNothing() {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
         ConnectionController& c = f->rig.makeController();
+        AccessPageFixture::setAccess(c, Json{{"access", false},
+                                             {"vpn",
+                                              {{"happ_import_url", "happ://crypt4/abc"},
+                                               {"happ_connect_url", "https://connect.example/happ"}}}});
         f->show(QStringLiteral("ConnectionScreen.qml"), &c);
-        QTRY_VERIFY(c.isInitialized());
-        f->click(QStringLiteral("mainButton"));
+        QVERIFY(shown(f->item(QStringLiteral("mainContent"))));
+        if (button == QLatin1String("openHappButton"))
+            openLinks();
+        f->click(button);
         QTRY_COMPARE(f->dialogs.questions().size(), 1);
+        auto* state = f->page->findChild<ConnectionScreenState*>();
+        QVERIFY(state->busy());
+        f->click(button);
+        processEventsFor(std::chrono::milliseconds(20 * slowdown));
+        QCOMPARE(f->dialogs.questions().size(), 1);
+        const qsizetype asked = f->opener.asked.size();
+
         delete f->page;
         f->page = nullptr;
-        f->dialogs.answer(QStringLiteral("renew"));
-        processEventsFor(std::chrono::milliseconds(20));
+        f->dialogs.answer(answer);
+        processEventsFor(std::chrono::milliseconds(20 * slowdown));
+        QCOMPARE(f->dialogs.openQuestions(), 0);
         QVERIFY(f->navigator.moves.isEmpty());
+        QCOMPARE(f->opener.asked.size(), asked);
+        QVERIFY(f->messages.texts().isEmpty());
     }
 
     void technicalLinks_data() {
@@ -483,7 +540,7 @@ private slots:
         }
         f->window.resize(900, 3200);
         f->page->setSize(f->window.size());
-        processEventsFor(std::chrono::milliseconds(100));
+        processEventsFor(std::chrono::milliseconds(100 * slowdown));
         f->click(QStringLiteral("mainButton"));
         QTRY_COMPARE_WITH_TIMEOUT(c.status(), ConnectionStatus::Error, 5000);
         QTRY_VERIFY(!c.isBusy());

@@ -44,7 +44,7 @@ private:
         QQuickItem* notice = ui->find(QStringLiteral("subscriptionNotice"));
         return notice && notice->isVisible();
     }
-    void settle() { processEventsFor(std::chrono::milliseconds(50)); }
+    void settle() { processEventsFor(std::chrono::milliseconds(50 * slowdown)); }
 
 private slots:
     void init() {
@@ -162,7 +162,7 @@ private slots:
 
     void connectButtonFollowsTheAccessLoad() {
         rig->makeController();
-        rig->service().setDelay(vpnDevicesPath, 300, "GET");
+        rig->service().holdAnswers(vpnDevicesPath, "GET");
         QVERIFY(openHome());
         QQuickItem* button = ui->find(QStringLiteral("connectButton"));
         QVERIFY(button);
@@ -170,8 +170,11 @@ private slots:
         // The page asked for the access at once; the button is locked while it loads.
         QTRY_COMPARE(PageHarness::text(button), QStringLiteral("Подключение..."));
         QVERIFY(!button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(rig->service().heldAnswerCount(), 1, 5000 * slowdown);
+        QVERIFY(!button->isEnabled());
+        rig->service().releaseAnswers();
 
-        QTRY_VERIFY(button->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000 * slowdown);
         QCOMPARE(PageHarness::text(button), QStringLiteral("Подключить"));
         QCOMPARE(button->property("iconName").toString(), QStringLiteral("play_arrow"));
         QCOMPARE(rig->service().requestCount("GET", vpnDevicesPath), 1);
@@ -183,7 +186,6 @@ private slots:
                  AppFormatters::dateTime(rig->session().profile()->paidUntil));
 
         // A desktop connect ends in the error status; the page shows it through the controller.
-        rig->service().setDelay(vpnDevicesPath, 0, "GET");
         QVERIFY(ui->click(button));
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(rig->controller().status(), ConnectionStatus::Error);

@@ -67,11 +67,14 @@ private:
     void openDetails(int row) {
         f->click(in(row, QStringLiteral("detailsButton")));
         QTRY_VERIFY(shown(f->item(QStringLiteral("detailsSelectButton"))));
-        // The sheet slides in from the bottom edge: wait until it stands.
+        // The sheet slides in from the bottom edge: wait until it stands (its opening has ended).
+        auto* sheet = f->page->findChild<QObject*>(QStringLiteral("detailsSheet"));
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 5000 * slowdown);
         QQuickItem* button = f->item(QStringLiteral("detailsSelectButton"));
-        QTRY_VERIFY(button->mapToScene(QPointF(0, button->height())).y() <= f->window.height());
-        processEventsFor(std::chrono::milliseconds(300));
+        QVERIFY(button->mapToScene(QPointF(0, button->height())).y() <= f->window.height());
     }
+
 
 private slots:
     void init() { f = std::make_unique<AccessPageFixture>(); }
@@ -151,7 +154,7 @@ private slots:
     void disabledLocationCannotBeChosenButShowsDetails() {
         ConnectionController& c = showThreeLocations();
         f->click(in(2, QStringLiteral("selectButton")));
-        processEventsFor(std::chrono::milliseconds(20));
+        processEventsFor(std::chrono::milliseconds(20 * slowdown));
         QVERIFY(f->messages.texts().isEmpty());
         QVERIFY(!c.isManualMode());
 
@@ -235,7 +238,7 @@ private slots:
         ConnectionController& c = f->rig.makeController({.liveRuntime = true});
         runFuture(c.loadAccess());
         c.connect();
-        QTRY_COMPARE_WITH_TIMEOUT(f->rig.runtime().starts().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->rig.runtime().starts().size(), 1, 5000 * slowdown);
         f->rig.runtime().report(ZorvanVpnRuntimeState::Starting);
         f->rig.runtime().report(ZorvanVpnRuntimeState::Started);
         QTRY_COMPARE(c.status(), ConnectionStatus::Connected);
@@ -247,7 +250,7 @@ private slots:
         const QString title = textIn(0, QStringLiteral("serverTitle"));
         f->click(in(0, QStringLiteral("selectButton")));
         QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Выбрана локация: ") + title});
-        QTRY_COMPARE_WITH_TIMEOUT(f->rig.runtime().starts().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->rig.runtime().starts().size(), 2, 5000 * slowdown);
         QVERIFY(c.isManualMode());
     }
 
@@ -262,7 +265,7 @@ private slots:
             f->capture(QStringLiteral("locations-%1x%2").arg(size.width()).arg(size.height()), size);
         f->window.resize(900, 3200);
         f->page->setSize(f->window.size());
-        processEventsFor(std::chrono::milliseconds(100));
+        processEventsFor(std::chrono::milliseconds(100 * slowdown));
         openDetails(0);
         f->click(findItem(f->item(QStringLiteral("detailsTechnical")), QStringLiteral("sectionHeader")));
         for (const QSize size : {QSize(1280, 800), QSize(800, 900)})
@@ -284,10 +287,40 @@ private slots:
         QCOMPARE(f->text(QStringLiteral("refreshButton")), QStringLiteral("Обновить"));
 
         f->click(QStringLiteral("refreshButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(card(3), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(card(3), 5000 * slowdown);
         QVERIFY(!shown(f->item(QStringLiteral("emptyCard"))));
         QCOMPARE(badge(3), QStringLiteral("Недоступна"));
         QCOMPARE(label(QStringLiteral("accessBadge")), QStringLiteral("Доступ готов"));
+    }
+
+    void refreshDuringALoad_data() {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("the button again") << QStringLiteral("button");
+        QTest::newRow("F5 or Ctrl+R") << QStringLiteral("key");
+    }
+
+    // The loads are the controller's: a second refresh while one runs joins it instead of asking the
+    // service again, and its answer shows once it comes.
+    void refreshDuringALoad() {
+        QFETCH(QString, second);
+        f->rig.signIn();
+        ConnectionController& c = f->rig.makeController();
+        AccessPageFixture::setAccess(c, Json{{"access", false}, {"vpn", Json::object()}});
+        f->show(QStringLiteral("ServerSelectionScreen.qml"), &c);
+        const QString devices = QStringLiteral("/me/vpn-devices");
+        f->rig.service().holdAnswers(devices, "GET");
+        f->click(QStringLiteral("refreshButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(f->rig.service().heldAnswerCount(), 1, 5000 * slowdown);
+        QVERIFY(c.isLoadingAccess());
+        if (second == QLatin1String("button"))
+            f->click(QStringLiteral("refreshButton"));
+        else
+            QVERIFY(QMetaObject::invokeMethod(f->page, "refreshRequested"));
+        QVERIFY(shown(f->item(QStringLiteral("emptyCard"))));
+        f->rig.service().releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(card(3), 5000 * slowdown);
+        QVERIFY(!c.isLoadingAccess());
+        QCOMPARE(f->rig.service().requestCount("GET", devices), 1);
     }
 };
 

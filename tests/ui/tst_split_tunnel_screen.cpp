@@ -100,7 +100,7 @@ private slots:
         ui->unload();
 
         QVERIFY(openPage());
-        processEventsFor(std::chrono::milliseconds(20));
+        processEventsFor(std::chrono::milliseconds(20 * slowdown));
         QCOMPARE(preferences->reads, 2);
         QCOMPARE(splitTunnel->mode(), SplitTunnelMode::IncludeOnly);
         QCOMPARE(splitTunnel->selectedPackageList(),
@@ -116,14 +116,14 @@ private slots:
         second->setSplitTunnelController(splitTunnel.get());
 
         preferences->setFailReads(true); // the first attempt fails and is forgotten
-        runTask(first->start());
+        runTask(first->_load());
         QVERIFY(!splitTunnel->isInitialized());
         preferences->setFailReads(false);
 
         const int before = preferences->reads;
         preferences->delay = std::chrono::milliseconds(30);
-        QCoro::Task<> a = first->start();
-        QCoro::Task<> b = second->start();
+        QCoro::Task<> a = first->_load();
+        QCoro::Task<> b = second->_load();
         QVERIFY(!splitTunnel->isInitialized());
         first.reset();
         runTask(std::move(b));

@@ -6,6 +6,7 @@
 #include "shared/frame/PageState.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <coroutine>
@@ -87,6 +88,29 @@ QCoro::Task<> heldRequest(std::shared_ptr<HeldAnswers> answers, int index) {
         throw std::runtime_error("refused");
 }
 
+// Something a page shows without owning it, such as a controller that pages share.
+class Notifier : public QObject {
+    Q_OBJECT
+signals:
+    void notified();
+};
+
+// A page that shows a notifier and the loads that someone else runs.
+class FollowingPage : public PageState {
+    Q_OBJECT
+public:
+    FollowingPage() : PageState(false, nullptr) {}
+    bool follow(Notifier* notifier) { return _follow(m_source, notifier, &Notifier::notified); }
+    using PageState::_showLoadOf;
+    bool content = false;
+
+protected:
+    bool _hasContent() const override { return content; }
+
+private:
+    QPointer<Notifier> m_source;
+};
+
 struct Rig {
     std::shared_ptr<HeldAnswers> answers = std::make_shared<HeldAnswers>();
     testing::RecordingMessageHost messages;
@@ -113,6 +137,9 @@ private slots:
     void actionOutcomes();
     void actionAnswerAfterTheCloseShowsNothing_data();
     void actionAnswerAfterTheCloseShowsNothing();
+    void followedNotifierChangesThePage();
+    void loadsOfAnotherShowAsThePagesOwn_data();
+    void loadsOfAnotherShowAsThePagesOwn();
 };
 
 void TestPageState::newestLoadWins_data() {
@@ -261,6 +288,60 @@ void TestPageState::actionAnswerAfterTheCloseShowsNothing() {
     QVERIFY(!runTask(std::move(running)));
     QVERIFY(rig.messages.texts().isEmpty());
     QCOMPARE(rig.answers->asked(), 1); // no reload of a closed page
+}
+
+// Only the notifier held now changes the page; holding the same one again changes nothing.
+void TestPageState::followedNotifierChangesThePage() {
+    Notifier first;
+    Notifier second;
+    FollowingPage page;
+    QSignalSpy changes(&page, &PageState::changed);
+    QSignalSpy dependencies(&page, &PageState::dependenciesChanged);
+    QVERIFY(page.follow(&first));
+    QCOMPARE(dependencies.size(), 1);
+    QCOMPARE(changes.size(), 1); // shown at once
+    emit first.notified();
+    QCOMPARE(changes.size(), 2);
+    QVERIFY(!page.follow(&first));
+    QCOMPARE(dependencies.size(), 1);
+    QVERIFY(page.follow(&second));
+    changes.clear();
+    emit first.notified();
+    QCOMPARE(changes.size(), 0);
+    emit second.notified();
+    QCOMPARE(changes.size(), 1);
+}
+
+void TestPageState::loadsOfAnotherShowAsThePagesOwn_data() {
+    QTest::addColumn<bool>("content");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<PageState::Look>("look");
+    const QString failure = QStringLiteral("Сбой");
+    QTest::newRow("loading") << false << true << QString() << PageState::Look::Loading;
+    QTest::newRow("failed") << false << false << failure << PageState::Look::Failed;
+    QTest::newRow("nothing yet") << false << false << QString() << PageState::Look::Empty;
+    QTest::newRow("reloading with content") << true << true << QString() << PageState::Look::Content;
+    QTest::newRow("failed with content") << true << false << failure << PageState::Look::Content;
+}
+
+void TestPageState::loadsOfAnotherShowAsThePagesOwn() {
+    QFETCH(bool, content);
+    QFETCH(bool, loading);
+    QFETCH(QString, errorText);
+    QFETCH(PageState::Look, look);
+    FollowingPage page;
+    page.content = content;
+    QSignalSpy changes(&page, &PageState::changed);
+    page._showLoadOf(loading, errorText);
+    QCOMPARE(page.look(), look);
+    QCOMPARE(page.loading(), loading);
+    QCOMPARE(page.errorText(), errorText);
+    QCOMPARE(page.hasError(), !errorText.isEmpty());
+    const qsizetype told = changes.size();
+    QCOMPARE(told, loading || !errorText.isEmpty() ? 1 : 0);
+    page._showLoadOf(loading, errorText); // the same again: nothing to tell
+    QCOMPARE(changes.size(), told);
 }
 
 Q_DECLARE_METATYPE(QList<std::optional<int>>)

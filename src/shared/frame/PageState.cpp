@@ -54,6 +54,14 @@ void PageState::start() {
     _start();
 }
 
+void PageState::_showLoadOf(bool loading, const QString& errorText) {
+    if (m_loading == loading && m_errorText == errorText)
+        return;
+    m_loading = loading;
+    m_errorText = errorText;
+    emit changed();
+}
+
 PageState::LoadTicket PageState::_beginLoad() {
     m_loading = true;
     m_errorText.clear();

@@ -131,6 +131,38 @@ protected:
     // Called once, on start; the default loads.
     virtual void _start() { load(); }
 
+    // Whether start() has run: for a page whose first load waits for a dependency that may come later.
+    bool _started() const { return m_started; }
+    // Holds `source`, an object whose state the page shows (a controller): from now on each `notify` of
+    // it runs `onChange`, which also runs once now, after dependenciesChanged. The one held before is no
+    // longer followed. False when `source` was held already.
+    template <class Source, class Signal, class OnChange>
+    bool _follow(QPointer<Source>& held, Source* source, Signal notify, OnChange onChange) {
+        if (!_hold(held, source))
+            return false;
+        if (source)
+            connect(source, notify, this, onChange);
+        onChange();
+        return true;
+    }
+    // The same, where a notification of `source` only changes the page.
+    template <class Source, class Signal> bool _follow(QPointer<Source>& held, Source* source, Signal notify) {
+        return _follow(held, source, notify, [this] { emit changed(); });
+    }
+    // Holds `source` without following it.
+    template <class Source> bool _hold(QPointer<Source>& held, Source* source) {
+        if (held == source)
+            return false;
+        if (held)
+            disconnect(held, nullptr, this, nullptr);
+        held = source;
+        emit dependenciesChanged();
+        return true;
+    }
+    // For a page whose loads another object runs (a controller that pages share): shows that object's
+    // loading flag and error text as the page's own. Such a page starts no load frame of its own.
+    void _showLoadOf(bool loading, const QString& errorText);
+
     // Before a load: the loading flag set and the error text cleared; a load started earlier is no
     // longer current.
     LoadTicket _beginLoad();

@@ -10,7 +10,7 @@ ZorvanPage {
     objectName: "connectionScreen"
     title: "Подключение"
     refreshable: true
-    onRefreshRequested: screen.retry()
+    onRefreshRequested: screen.refresh()
 
     property ConnectionController connectionController
 
@@ -25,14 +25,14 @@ ZorvanPage {
     ProgressCircle {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: screen.body === ConnectionScreenState.Loading
+        visible: screen.look === PageState.Loading
     }
 
     ColumnLayout {
         objectName: "loadFailed"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
-        visible: screen.body === ConnectionScreenState.Failed
+        visible: screen.look === PageState.Failed
         spacing: 16
 
         ZorvanLabel {
@@ -46,13 +46,14 @@ ZorvanPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
             text: "Повторить"
-            onClicked: screen.retry()
+            onClicked: screen.load()
         }
     }
 
     ZorvanScrollColumn {
         objectName: "mainContent"
-        visible: screen.body === ConnectionScreenState.Main
+        // Without access yet (Empty) the main content shows its empty forms.
+        visible: screen.look === PageState.Content || screen.look === PageState.Empty
         maxContentWidth: 760
 
         ColumnLayout {

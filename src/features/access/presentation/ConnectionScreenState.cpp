@@ -8,6 +8,7 @@
 #include "core/utils/AppFormatters.h"
 #include "features/access/application/VpnAppLauncher.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QVariantMap>
 
@@ -21,7 +22,7 @@ const QString kManualLabel = QStringLiteral("Ручная ссылка");
 
 } // namespace
 
-ConnectionScreenState::ConnectionScreenState(QObject* parent) : QObject(parent) {}
+ConnectionScreenState::ConnectionScreenState(QObject* parent) : PageState(false, parent) {}
 
 ConnectionScreenState::~ConnectionScreenState() = default;
 
@@ -30,44 +31,27 @@ QUrl ConnectionScreenState::locationScreenUrl() {
 }
 
 void ConnectionScreenState::setController(ConnectionController* controller) {
-    if (m_controller == controller)
-        return;
-    if (m_controller)
-        disconnect(m_controller, nullptr, this, nullptr);
-    m_controller = controller;
-    if (controller)
-        connect(controller, &ConnectionController::changed, this, &ConnectionScreenState::_controllerChanged);
-    emit dependenciesChanged();
-    _controllerChanged();
-    if (m_complete)
-        componentComplete();
+    if (_follow(m_controller, controller, &ConnectionController::changed, [this] { _controllerChanged(); }) &&
+        _started())
+        _start();
 }
 
-void ConnectionScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    m_launcher.reset();
-    emit dependenciesChanged();
-}
-
-void ConnectionScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
-}
-
-void ConnectionScreenState::componentComplete() {
-    m_complete = true;
+void ConnectionScreenState::_start() {
     if (m_firstShowDone || !m_controller)
         return;
     m_firstShowDone = true;
     if (!m_controller->hasAccess() && !m_controller->isLoadingAccess())
-        m_controller->loadAccess();
+        load();
+}
+
+QCoro::Task<> ConnectionScreenState::_load() {
+    if (QPointer<ConnectionController> controller = m_controller)
+        co_await controller->loadAccess(); // the outcome shows through the controller
 }
 
 void ConnectionScreenState::_controllerChanged() {
+    _showLoadOf(m_controller && m_controller->isLoadingAccess(),
+                m_controller ? m_controller->errorMessageText() : QString());
     m_recentLog.setTexts(m_controller ? m_controller->recentLogLines(recentLogSize) : QStringList());
     const auto& access = _access();
     m_additionalLinks.setTexts(access ? access->manualUrls : QStringList());
@@ -79,17 +63,7 @@ const std::optional<AccessInfo>& ConnectionScreenState::_access() const {
     return m_controller ? m_controller->access() : none;
 }
 
-// --- body and hero ---
-
-ConnectionScreenState::Body ConnectionScreenState::body() const {
-    if (!m_controller || m_controller->hasAccess())
-        return Body::Main;
-    if (m_controller->isLoadingAccess())
-        return Body::Loading;
-    if (m_controller->hasErrorMessage())
-        return Body::Failed;
-    return Body::Main;
-}
+// --- hero ---
 
 QString ConnectionScreenState::statusLabel() const {
     return ConnectionTypes::statusLabel(m_controller ? m_controller->status() : ConnectionStatus::Idle);
@@ -173,14 +147,6 @@ QString ConnectionScreenState::platformsText() const {
 
 QString ConnectionScreenState::failuresText() const {
     return QString::number(m_controller ? m_controller->healthFailures() : 0);
-}
-
-bool ConnectionScreenState::hasError() const {
-    return m_controller && m_controller->hasErrorMessage();
-}
-
-QString ConnectionScreenState::errorText() const {
-    return m_controller ? m_controller->errorMessageText() : QString();
 }
 
 // --- mode, switches, log ---
@@ -280,15 +246,10 @@ void ConnectionScreenState::reconnect() {
         m_controller->reconnect();
 }
 
-void ConnectionScreenState::retry() {
-    if (m_controller)
-        m_controller->loadAccess();
-}
-
 void ConnectionScreenState::openLocations() {
-    if (!locationsEnabled() || !m_navigator)
+    if (!locationsEnabled() || !navigator())
         return;
-    m_navigator->pushPage(locationScreenUrl(), {{QStringLiteral("connectionController"),
+    navigator()->pushPage(locationScreenUrl(), {{QStringLiteral("connectionController"),
                                                  QVariant::fromValue<QObject*>(m_controller)}});
 }
 
@@ -318,8 +279,7 @@ void ConnectionScreenState::setDetailedLogs(bool value) {
 }
 
 void ConnectionScreenState::openLogs() {
-    if (m_navigator)
-        m_navigator->go(QStringLiteral("/logs"));
+    _go(QStringLiteral("/logs"));
 }
 
 void ConnectionScreenState::toggleLinks() {
@@ -346,41 +306,51 @@ void ConnectionScreenState::copyAdditionalLink(int row) {
 
 void ConnectionScreenState::_copyText(const QString& text, const QString& label) {
     // The clipboard answers at once, so the page is still shown for the message.
-    if (m_platform && m_platform->clipboard())
-        m_platform->clipboard()->setText(text);
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(label + QStringLiteral(" скопирована"));
+    if (platform() && platform()->clipboard())
+        platform()->clipboard()->setText(text);
+    _showMessage(label + QStringLiteral(" скопирована"));
 }
 
 QCoro::Task<> ConnectionScreenState::_showRenewDialog() {
-    if (!m_platform || !m_platform->dialogs())
+    DialogHost* dialogs = platform() ? platform()->dialogs() : nullptr;
+    if (!dialogs)
         co_return;
-    QPointer<ConnectionScreenState> self(this);
+    ActionTicket action = _beginAction();
+    if (!action)
+        co_return;
     DialogRequest request;
     request.title = QStringLiteral("Нужно продлить доступ");
     request.text = QStringLiteral("Чтобы подключиться к Zorvan, продлите подписку.");
     request.buttons = {{kLater, QStringLiteral("Позже"), DialogButton::Role::Normal},
                        {kRenew, QStringLiteral("Продлить"), DialogButton::Role::Normal}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
-    if (!self || !answer.pressed(kRenew) || !m_navigator)
+    const DialogAnswer answer = co_await dialogs->ask(std::move(request));
+    if (!action.alive() || !answer.pressed(kRenew))
         co_return;
-    m_navigator->go(QStringLiteral("/subscription"));
+    _go(QStringLiteral("/subscription"));
 }
 
-VpnAppLauncher* ConnectionScreenState::_launcher() {
-    if (!m_launcher && m_platform && m_platform->urlOpener() && m_platform->dialogs() &&
-        m_platform->messages())
-        m_launcher = std::make_unique<VpnAppLauncher>(*m_platform->urlOpener(), *m_platform->dialogs(),
-                                                      *m_platform->messages());
-    return m_launcher.get();
+std::shared_ptr<VpnAppLauncher> ConnectionScreenState::_launcher() {
+    PlatformServices* services = platform();
+    if (m_launcher && m_launcherPlatform == services)
+        return m_launcher;
+    m_launcher.reset();
+    m_launcherPlatform = services;
+    if (services && services->urlOpener() && services->dialogs() && services->messages())
+        m_launcher = std::make_shared<VpnAppLauncher>(*services->urlOpener(), *services->dialogs(),
+                                                      *services->messages());
+    return m_launcher;
 }
 
 QCoro::Task<> ConnectionScreenState::_launch(QString appName, std::optional<QString> page,
                                              QString importLink) {
-    VpnAppLauncher* launcher = _launcher();
+    std::shared_ptr<VpnAppLauncher> launcher = _launcher();
     if (!launcher)
         co_return;
+    ActionTicket action = _beginAction();
+    if (!action)
+        co_return;
     try {
+        // The launcher asks and tells nothing once the page is gone.
         co_await launcher->openInVpnApp(QPointer<QObject>(this), appName, std::move(page),
                                         std::move(importLink));
     } catch (const ApiError& failure) {

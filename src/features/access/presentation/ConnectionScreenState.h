@@ -2,13 +2,10 @@
 
 #include "TextListModel.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/bridges/Navigator.h"
-#include "shared/bridges/PlatformServices.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,17 +18,14 @@ class VpnAppLauncher;
 
 // The connection page's state: every label, badge and enabled rule the page shows, derived from the
 // connection controller on each of its notifications, and the page's actions. Created and owned by
-// ConnectionScreen; whatever runs after a wait checks that this object still exists.
-class ConnectionScreenState : public QObject, public QQmlParserStatus {
+// ConnectionScreen; whatever runs after a wait checks that this object still exists. The loads are
+// the controller's: the page's look and error text are those of the controller's access load.
+class ConnectionScreenState : public PageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(zorvan::ConnectionController* controller READ controller WRITE setController NOTIFY
                    dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
 
-    Q_PROPERTY(Body body READ body NOTIFY changed)
     Q_PROPERTY(QString loadErrorText READ errorText NOTIFY changed)
 
     // Hero.
@@ -56,8 +50,6 @@ class ConnectionScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString typeText READ typeText NOTIFY changed)
     Q_PROPERTY(QString platformsText READ platformsText NOTIFY changed)
     Q_PROPERTY(QString failuresText READ failuresText NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
     // Mode and the three switches.
     Q_PROPERTY(bool manualMode READ manualMode NOTIFY changed)
@@ -83,13 +75,6 @@ class ConnectionScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(zorvan::TextListModel* additionalLinks READ additionalLinks CONSTANT)
     Q_PROPERTY(bool noTechnicalData READ noTechnicalData NOTIFY changed)
 public:
-    enum class Body {
-        Loading, // loading and no access yet: a progress indicator only
-        Failed,  // the load failed and there is no access: the error and "Повторить"
-        Main,    // everything else, also without access
-    };
-    Q_ENUM(Body)
-
     static constexpr int recentLogSize = 5;
 
     explicit ConnectionScreenState(QObject* parent = nullptr);
@@ -99,16 +84,10 @@ public:
 
     ConnectionController* controller() const { return m_controller; }
     void setController(ConnectionController* controller);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
 
-    // The page is shown: starts loading the access when there is none and none is loading.
-    void classBegin() override {}
-    void componentComplete() override;
+    // The controller's access load (a retry, F5).
+    QCoro::Task<> _load() override;
 
-    Body body() const;
     QString statusLabel() const;
     bool statusPositive() const;
     QString accessBadge() const;
@@ -128,8 +107,6 @@ public:
     QString typeText() const;
     QString platformsText() const;
     QString failuresText() const;
-    bool hasError() const;
-    QString errorText() const;
 
     bool manualMode() const;
     QString modeDescription() const;
@@ -155,7 +132,6 @@ public:
     // The page's actions.
     Q_INVOKABLE void pressMainButton();
     Q_INVOKABLE void reconnect();
-    Q_INVOKABLE void retry();
     Q_INVOKABLE void openLocations();
     Q_INVOKABLE void setSmartMode();
     Q_INVOKABLE void setManualMode();
@@ -176,25 +152,27 @@ public:
     QCoro::Task<> _openInHiddify();
     void _copyText(const QString& text, const QString& label);
 
-signals:
-    void dependenciesChanged();
-    void changed();
+protected:
+    // Without access the body shows the progress, the failure, or (Empty) the main content with the
+    // empty forms.
+    bool _hasContent() const override { return !m_controller || m_controller->hasAccess(); }
 
 private:
+    // The page is shown: starts loading the access when there is none and none is loading.
+    void _start() override;
     void _controllerChanged();
     const std::optional<AccessInfo>& _access() const;
     bool _happImportGiven() const;
-    VpnAppLauncher* _launcher();
+    std::shared_ptr<VpnAppLauncher> _launcher();
     QCoro::Task<> _launch(QString appName, std::optional<QString> page, QString importLink);
 
     QPointer<ConnectionController> m_controller;
-    QPointer<PlatformServices> m_platform;
-    QPointer<Navigator> m_navigator;
-    std::unique_ptr<VpnAppLauncher> m_launcher;
+    // Built for the platform it was made with; a running launch keeps its own.
+    std::shared_ptr<VpnAppLauncher> m_launcher;
+    QPointer<PlatformServices> m_launcherPlatform;
     TextListModel m_recentLog;
     TextListModel m_additionalLinks;
     bool m_linksExpanded = false;
-    bool m_complete = false;
     bool m_firstShowDone = false;
 };
 

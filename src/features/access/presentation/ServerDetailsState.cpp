@@ -7,7 +7,7 @@ namespace zorvan {
 
 ServerDetailsState::ServerDetailsState(AccessServerInfo server, QString title, bool current, bool manualMode,
                                        QObject* parent)
-    : QObject(parent), m_server(std::move(server)), m_title(std::move(title)), m_current(current),
+    : PageState(false, parent), m_server(std::move(server)), m_title(std::move(title)), m_current(current),
       m_hasLink(!AccessLabels::isBlank(m_server.manualUrl)),
       m_linkText(AppFormatters::fallback(m_server.manualUrl)), m_manualMode(manualMode) {}
 

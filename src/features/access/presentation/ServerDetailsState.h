@@ -1,16 +1,17 @@
 #pragma once
 
 #include "core/models/AccessServerInfo.h"
+#include "shared/frame/PageState.h"
 
-#include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The details sheet of one location. What it shows of the location is fixed when the sheet opens
-// (whether it is current, its link); only the mode row follows the controller while it is open.
-class ServerDetailsState : public QObject {
+// (whether it is current, its link); only the mode row follows the controller while it is open. It
+// loads nothing; the location page acts for it.
+class ServerDetailsState : public PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by ServerSelectionScreenState")
@@ -51,8 +52,8 @@ public:
     void setManualMode(bool manual);
     Q_INVOKABLE void toggleTechnical();
 
-signals:
-    void changed();
+protected:
+    bool _hasContent() const override { return true; }
 
 private:
     const AccessServerInfo m_server;

@@ -5,30 +5,21 @@
 #include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
 
+#include <QCoroFuture>
+
 namespace zorvan {
 
-ServerSelectionScreenState::ServerSelectionScreenState(QObject* parent) : QObject(parent) {}
+ServerSelectionScreenState::ServerSelectionScreenState(QObject* parent) : PageState(false, parent) {}
 
 ServerSelectionScreenState::~ServerSelectionScreenState() = default;
 
 void ServerSelectionScreenState::setController(ConnectionController* controller) {
-    if (m_controller == controller)
-        return;
-    if (m_controller)
-        disconnect(m_controller, nullptr, this, nullptr);
-    m_controller = controller;
-    if (controller)
-        connect(controller, &ConnectionController::changed, this,
-                &ServerSelectionScreenState::_controllerChanged);
-    emit dependenciesChanged();
-    _controllerChanged();
+    _follow(m_controller, controller, &ConnectionController::changed, [this] { _controllerChanged(); });
 }
 
-void ServerSelectionScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
+QCoro::Task<> ServerSelectionScreenState::_load() {
+    if (QPointer<ConnectionController> controller = m_controller)
+        co_await controller->loadAccess(); // the outcome shows through the controller
 }
 
 const std::optional<AccessInfo>& ServerSelectionScreenState::_access() const {
@@ -98,8 +89,7 @@ void ServerSelectionScreenState::_choose(const AccessServerInfo& server, const Q
         return;
     // Not awaited: the message tells of the choice at once; the controller shows its outcome.
     m_controller->selectServer(server.code);
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(QStringLiteral("Выбрана локация: ") + title);
+    _showMessage(QStringLiteral("Выбрана локация: ") + title);
 }
 
 void ServerSelectionScreenState::choose(int row) {
@@ -151,15 +141,9 @@ void ServerSelectionScreenState::copyFromDetails() {
 
 void ServerSelectionScreenState::_copyText(const QString& text) {
     // The clipboard answers at once, so the page is still shown for the message.
-    if (m_platform && m_platform->clipboard())
-        m_platform->clipboard()->setText(text);
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(QStringLiteral("Ссылка локации скопирована"));
-}
-
-void ServerSelectionScreenState::refresh() {
-    if (m_controller)
-        m_controller->loadAccess();
+    if (platform() && platform()->clipboard())
+        platform()->clipboard()->setText(text);
+    _showMessage(QStringLiteral("Ссылка локации скопирована"));
 }
 
 void ServerSelectionScreenState::setSmartMode() {

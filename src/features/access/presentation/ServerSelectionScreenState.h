@@ -3,9 +3,9 @@
 #include "ServerCardModel.h"
 #include "ServerDetailsState.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/bridges/PlatformServices.h"
+#include "shared/frame/PageState.h"
 
-#include <QObject>
+#include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,13 +13,12 @@ namespace zorvan {
 
 // The location page's state: the header badges and rows, the mode, one card per location and the
 // details sheet, all derived from the connection controller on each of its notifications. Created and
-// owned by ServerSelectionScreen.
-class ServerSelectionScreenState : public QObject {
+// owned by ServerSelectionScreen. Its loads are the controller's access loads.
+class ServerSelectionScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ConnectionController* controller READ controller WRITE setController NOTIFY
                    dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
 
     Q_PROPERTY(QString accessBadge READ accessBadge NOTIFY changed)
     Q_PROPERTY(bool accessBadgePositive READ accessBadgePositive NOTIFY changed)
@@ -40,8 +39,9 @@ public:
 
     ConnectionController* controller() const { return m_controller; }
     void setController(ConnectionController* controller);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
+
+    // The controller's access load ("Обновить", F5).
+    QCoro::Task<> _load() override;
 
     QString accessBadge() const;
     bool accessBadgePositive() const;
@@ -64,24 +64,22 @@ public:
     Q_INVOKABLE void closeDetails();
     Q_INVOKABLE void chooseFromDetails();
     Q_INVOKABLE void copyFromDetails();
-    Q_INVOKABLE void refresh();
     Q_INVOKABLE void setSmartMode();
     Q_INVOKABLE void setManualMode();
 
     void _copyText(const QString& text);
 
 signals:
-    void dependenciesChanged();
-    void changed();
     void detailsChanged();
 
 private:
+    // Pushed over the connection page, which has loaded the access: it loads only when asked.
+    void _start() override {}
     void _controllerChanged();
     void _choose(const AccessServerInfo& server, const QString& title);
     const std::optional<AccessInfo>& _access() const;
 
     QPointer<ConnectionController> m_controller;
-    QPointer<PlatformServices> m_platform;
     ServerCardModel m_servers;
     QPointer<ServerDetailsState> m_details;
 };

@@ -2,43 +2,22 @@
 
 #include "core/utils/AppFormatters.h"
 
+#include <QCoroFuture>
+
 namespace zorvan {
 
 HomeScreenState::HomeScreenState(QObject* parent)
-    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : PageState(false, parent), m_clock([] { return QDateTime::currentDateTime(); }) {}
 
 HomeScreenState::~HomeScreenState() = default;
 
 void HomeScreenState::setSessionController(SessionController* session) {
-    if (m_session == session)
-        return;
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
-    if (session)
-        connect(session, &SessionController::changed, this, &HomeScreenState::changed);
-    emit dependenciesChanged();
-    emit changed();
+    _follow(m_session, session, &SessionController::changed);
 }
 
 void HomeScreenState::setConnectionController(ConnectionController* controller) {
-    if (m_connection == controller)
-        return;
-    if (m_connection)
-        disconnect(m_connection, nullptr, this, nullptr);
-    m_connection = controller;
-    if (controller)
-        connect(controller, &ConnectionController::changed, this, &HomeScreenState::changed);
-    emit dependenciesChanged();
-    emit changed();
-    _maybeLoadAccess();
-}
-
-void HomeScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
+    if (_follow(m_connection, controller, &ConnectionController::changed))
+        _maybeLoadAccess();
 }
 
 void HomeScreenState::setClock(Clock clock) {
@@ -46,18 +25,18 @@ void HomeScreenState::setClock(Clock clock) {
     emit changed();
 }
 
-void HomeScreenState::start() {
-    m_started = true;
-    _maybeLoadAccess();
-}
-
 void HomeScreenState::_maybeLoadAccess() {
     // Once per page, at the moment it is first shown with its controller.
-    if (!m_started || m_firstShowHandled || !m_connection)
+    if (!_started() || m_firstShowHandled || !m_connection)
         return;
     m_firstShowHandled = true;
     if (!m_connection->hasAccess() && !m_connection->isLoadingAccess())
-        m_connection->loadAccess(); // not awaited; the outcome shows in the controller
+        load(); // not awaited; the outcome shows in the controller
+}
+
+QCoro::Task<> HomeScreenState::_load() {
+    if (QPointer<ConnectionController> controller = m_connection)
+        co_await controller->loadAccess();
 }
 
 bool HomeScreenState::_isExpiringSoon(const std::optional<QString>& paidUntil, const QDateTime& now) {
@@ -217,11 +196,6 @@ void HomeScreenState::switchMode() {
         m_connection->setSmartMode();
     else
         m_connection->setManualMode();
-}
-
-void HomeScreenState::_go(const QString& path) {
-    if (m_navigator)
-        m_navigator->go(path);
 }
 
 } // namespace zorvan

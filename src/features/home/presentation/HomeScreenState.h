@@ -3,12 +3,11 @@
 #include "core/models/ClientProfile.h"
 #include "core/session/SessionController.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/bridges/Navigator.h"
+#include "shared/frame/PageState.h"
 
+#include <QCoroTask>
 #include <QDateTime>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,15 +19,13 @@ namespace zorvan {
 // The home page's state: every text, badge and enabled rule of the page, derived from the signed-in
 // profile and the connection controller. It rebuilds (emits `changed`) whenever either of them
 // notifies. Created and owned by HomeScreen.
-class HomeScreenState : public QObject, public QQmlParserStatus {
+class HomeScreenState : public PageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController
                    NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE
                    setConnectionController NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
 
     // The subscription notice above the hero card.
     Q_PROPERTY(NoticeKind noticeKind READ noticeKind NOTIFY changed)
@@ -88,8 +85,6 @@ public:
     void setSessionController(SessionController* session);
     ConnectionController* connectionController() const { return m_connection; }
     void setConnectionController(ConnectionController* controller);
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
     void setClock(Clock clock);
 
     // True when `paidUntil` reads as a moment after `now` and at most seven days after it.
@@ -135,29 +130,20 @@ public:
     Q_INVOKABLE void openProfile() { _go(QStringLiteral("/profile")); }
     Q_INVOKABLE void openSubscription() { _go(QStringLiteral("/subscription")); }
 
-    // The page is shown: loads the access once when the controller has none and is not loading it.
-    // QML calls it through componentComplete; tests call it directly.
-    void start();
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
-signals:
-    void dependenciesChanged();
-    void changed();
+    // The controller's access load; the page shows its outcome through the controller.
+    QCoro::Task<> _load() override;
 
 private:
+    // The page is shown: loads the access once when the controller has none and is not loading it.
+    void _start() override { _maybeLoadAccess(); }
     std::optional<ClientProfile> _profile() const;
     bool _isManual() const;
     SubscriptionNotice _notice() const;
-    void _go(const QString& path);
     void _maybeLoadAccess();
 
     QPointer<SessionController> m_session;
     QPointer<ConnectionController> m_connection;
-    QPointer<Navigator> m_navigator;
     Clock m_clock;
-    bool m_started = false;
     bool m_firstShowHandled = false;
 };
 

@@ -4,15 +4,15 @@
 
 namespace zorvan {
 
-LegalDocumentState::LegalDocumentState(QObject* parent) : QObject(parent) {
-    _load();
+LegalDocumentState::LegalDocumentState(QObject* parent) : PageState(false, parent) {
+    _setDocument();
 }
 
 void LegalDocumentState::setKind(Kind kind) {
     if (m_kind == kind)
         return;
     m_kind = kind;
-    _load();
+    _setDocument();
     emit documentChanged();
 }
 
@@ -26,7 +26,7 @@ QString LegalDocumentState::contactLine() {
            QString::fromUtf8(build::supportChannels);
 }
 
-void LegalDocumentState::_load() {
+void LegalDocumentState::_setDocument() {
     switch (m_kind) {
     case Kind::PrivacyPolicy:
         m_document = privacyPolicy();

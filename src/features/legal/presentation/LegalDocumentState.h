@@ -1,14 +1,14 @@
 #pragma once
 
 #include "LegalSectionListModel.h"
+#include "shared/frame/PageState.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // What a legal document screen shows: one of the three built-in documents. Nothing is fetched.
-class LegalDocumentState : public QObject {
+class LegalDocumentState : public PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY documentChanged)
@@ -32,8 +32,11 @@ public:
 signals:
     void documentChanged();
 
+protected:
+    bool _hasContent() const override { return true; }
+
 private:
-    void _load();
+    void _setDocument();
 
     Kind m_kind = Kind::PrivacyPolicy;
     LegalDocument m_document;

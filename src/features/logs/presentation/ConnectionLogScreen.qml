@@ -105,7 +105,7 @@ ZorvanPage {
 
                 ZorvanCard {
                     objectName: "emptyLogCard"
-                    visible: screen.isEmpty
+                    visible: screen.look === PageState.Empty
                     padding: 24
 
                     Icon {

@@ -11,31 +11,15 @@ namespace {
 const QColor warningOrange(0xFF, 0x98, 0x00);
 } // namespace
 
-ConnectionLogScreenState::ConnectionLogScreenState(QObject* parent) : QObject(parent) {}
+ConnectionLogScreenState::ConnectionLogScreenState(QObject* parent) : PageState(false, parent) {}
 
 void ConnectionLogScreenState::setConnectionController(ConnectionController* controller) {
-    if (m_connection == controller)
-        return;
-    if (m_connection) {
-        disconnect(m_connection, nullptr, this, nullptr);
+    if (m_connection && m_connection != controller)
         disconnect(m_connection->logModel(), nullptr, this, nullptr);
-    }
-    m_connection = controller;
-    if (controller) {
-        connect(controller, &ConnectionController::changed, this, &ConnectionLogScreenState::changed);
-        // Lines are written before the controller notifies; the enabled rules follow the log itself.
-        connect(controller->logModel(), &ConnectionLogModel::countChanged, this,
-                &ConnectionLogScreenState::changed);
-    }
-    emit dependenciesChanged();
-    emit changed();
-}
-
-void ConnectionLogScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
+    // Lines are written before the controller notifies; the enabled rules follow the log itself.
+    if (controller && m_connection != controller)
+        connect(controller->logModel(), &ConnectionLogModel::countChanged, this, &PageState::changed);
+    _follow(m_connection, controller, &ConnectionController::changed);
 }
 
 QAbstractItemModel* ConnectionLogScreenState::logModel() const {
@@ -76,7 +60,7 @@ void ConnectionLogScreenState::_copyLogs() {
         _showMessage(QStringLiteral("Журнал пока пуст"));
         return;
     }
-    Clipboard* clipboard = m_platform ? m_platform->clipboard() : nullptr;
+    Clipboard* clipboard = platform() ? platform()->clipboard() : nullptr;
     if (!clipboard)
         return; // nothing was copied, so nothing to report
     clipboard->setText(text);
@@ -96,11 +80,6 @@ void ConnectionLogScreenState::testFailure() {
 void ConnectionLogScreenState::testRecovery() {
     if (m_connection)
         m_connection->registerHealthSuccess();
-}
-
-void ConnectionLogScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
 }
 
 } // namespace zorvan

@@ -2,11 +2,10 @@
 
 #include "core/models/ConnectionTypes.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/bridges/PlatformServices.h"
+#include "shared/frame/PageState.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -16,13 +15,11 @@ namespace zorvan {
 // The connection log page's state. The page lists the controller's own log model (newest first)
 // in a virtualised view; this class adds the enabled rules, the actions and the look of each level.
 // Created and owned by ConnectionLogScreen.
-class ConnectionLogScreenState : public QObject {
+class ConnectionLogScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("shared/bridges/PlatformServices.h")
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE
                    setConnectionController NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
     Q_PROPERTY(QAbstractItemModel* logModel READ logModel NOTIFY dependenciesChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
 public:
@@ -30,8 +27,6 @@ public:
 
     ConnectionController* connectionController() const { return m_connection; }
     void setConnectionController(ConnectionController* controller);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
 
     QAbstractItemModel* logModel() const;
     bool isEmpty() const;
@@ -48,15 +43,13 @@ public:
     Q_INVOKABLE void testFailure();
     Q_INVOKABLE void testRecovery();
 
-signals:
-    void dependenciesChanged();
-    void changed();
+protected:
+    // The entries are the controller's; the page shows them as they are, empty or not.
+    bool _hasContent() const override { return true; }
+    bool _isEmpty() const override { return isEmpty(); }
 
 private:
-    void _showMessage(const QString& text);
-
     QPointer<ConnectionController> m_connection;
-    QPointer<PlatformServices> m_platform;
 };
 
 } // namespace zorvan

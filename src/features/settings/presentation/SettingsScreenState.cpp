@@ -6,44 +6,14 @@
 
 namespace zorvan {
 
-SettingsScreenState::SettingsScreenState(QObject* parent) : QObject(parent) {}
+SettingsScreenState::SettingsScreenState(QObject* parent) : PageState(false, parent) {}
 
 void SettingsScreenState::setSessionController(SessionController* session) {
-    if (m_session == session)
-        return;
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
-    if (session)
-        connect(session, &SessionController::changed, this, &SettingsScreenState::changed);
-    emit dependenciesChanged();
-    emit changed();
+    _follow(m_session, session, &SessionController::changed);
 }
 
 void SettingsScreenState::setConnectionController(ConnectionController* controller) {
-    if (m_connection == controller)
-        return;
-    if (m_connection)
-        disconnect(m_connection, nullptr, this, nullptr);
-    m_connection = controller;
-    if (controller)
-        connect(controller, &ConnectionController::changed, this, &SettingsScreenState::changed);
-    emit dependenciesChanged();
-    emit changed();
-}
-
-void SettingsScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
-}
-
-void SettingsScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
+    _follow(m_connection, controller, &ConnectionController::changed);
 }
 
 std::optional<ClientProfile> SettingsScreenState::_profile() const {
@@ -185,23 +155,12 @@ void SettingsScreenState::setDetailedLogs(bool on) {
         m_connection->setShowDetailedLogs(on);
 }
 
-void SettingsScreenState::go(const QString& path) {
-    if (m_navigator)
-        m_navigator->go(path);
-}
-
-void SettingsScreenState::push(const QString& path) {
-    if (m_navigator)
-        m_navigator->pushPath(path);
-}
-
 QCoro::Task<> SettingsScreenState::_copyProfileSummary() {
     // The profile the page was built with: the one the session holds now.
     const QString text = ProfileTexts::summary(_profile());
-    if (m_platform && m_platform->clipboard())
-        m_platform->clipboard()->setText(text);
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(QStringLiteral("Сводка профиля скопирована"));
+    if (platform() && platform()->clipboard())
+        platform()->clipboard()->setText(text);
+    _showMessage(QStringLiteral("Сводка профиля скопирована"));
     co_return;
 }
 

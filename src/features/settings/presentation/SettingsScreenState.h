@@ -3,11 +3,9 @@
 #include "core/models/ClientProfile.h"
 #include "core/session/SessionController.h"
 #include "features/access/application/ConnectionController.h"
-#include "shared/bridges/Navigator.h"
-#include "shared/bridges/PlatformServices.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -19,15 +17,13 @@ namespace zorvan {
 // The settings page keeps nothing of its own: every text, badge and switch value here is read from
 // the session controller and the connection controller on each of their changes, and every change
 // goes through their operations. Created by SettingsScreen.
-class SettingsScreenState : public QObject {
+class SettingsScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController
                    NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE
                    setConnectionController NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
 
     // The hero.
     Q_PROPERTY(bool isActive READ isActive NOTIFY changed)
@@ -74,10 +70,6 @@ public:
     void setSessionController(SessionController* session);
     ConnectionController* connectionController() const { return m_connection; }
     void setConnectionController(ConnectionController* controller);
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
 
     bool isActive() const;
     bool isPaid() const;
@@ -120,24 +112,21 @@ public:
     Q_INVOKABLE void setFallback(bool on);
     Q_INVOKABLE void setDetailedLogs(bool on);
 
-    Q_INVOKABLE void go(const QString& path);
-    Q_INVOKABLE void push(const QString& path);
+    Q_INVOKABLE void go(const QString& path) { _go(path); }
+    Q_INVOKABLE void push(const QString& path) { _push(path); }
     Q_INVOKABLE void _openSupport() { push(QStringLiteral("/support")); }
     Q_INVOKABLE void copyProfileSummary() { _copyProfileSummary(); }
     QCoro::Task<> _copyProfileSummary();
     Q_INVOKABLE void logout();
 
-signals:
-    void dependenciesChanged();
-    void changed();
+protected:
+    bool _hasContent() const override { return true; }
 
 private:
     std::optional<ClientProfile> _profile() const;
 
     QPointer<SessionController> m_session;
     QPointer<ConnectionController> m_connection;
-    QPointer<Navigator> m_navigator;
-    QPointer<PlatformServices> m_platform;
 };
 
 } // namespace zorvan

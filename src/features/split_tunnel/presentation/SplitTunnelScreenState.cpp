@@ -4,20 +4,14 @@
 
 namespace zorvan {
 
-SplitTunnelScreenState::SplitTunnelScreenState(QObject* parent) : QObject(parent) {}
+SplitTunnelScreenState::SplitTunnelScreenState(QObject* parent) : PageState(false, parent) {}
 
 void SplitTunnelScreenState::setSplitTunnelController(SplitTunnelController* controller) {
-    if (m_splitTunnel == controller)
-        return;
-    m_splitTunnel = controller;
-    emit dependenciesChanged();
+    _hold(m_splitTunnel, controller);
 }
 
 void SplitTunnelScreenState::setConnectionController(ConnectionController* controller) {
-    if (m_connection == controller)
-        return;
-    m_connection = controller;
-    emit dependenciesChanged();
+    _hold(m_connection, controller);
 }
 
 void SplitTunnelScreenState::setSearchText(const QString& text) {
@@ -28,18 +22,26 @@ void SplitTunnelScreenState::setSearchText(const QString& text) {
     emit searchQueryChanged();
 }
 
-QCoro::Task<> SplitTunnelScreenState::start() {
-    QPointer<SplitTunnelScreenState> self(this);
+QCoro::Task<> SplitTunnelScreenState::_load() {
     QPointer<SplitTunnelController> controller = m_splitTunnel;
     if (!controller)
         co_return;
+    LoadTicket load = _beginLoad();
+    std::exception_ptr failure;
     try {
         co_await controller->ensureInitialized();
-        if (!self || !controller)
-            co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Unreadable settings leave the page as it is: it shows only the explanation.
+    if (!load.finish(failure, {}))
+        co_return;
+    emit changed();
+    if (!controller)
+        co_return;
+    try {
         co_await controller->refreshInstalledApps();
     } catch (...) {
-        // Unreadable settings leave the page as it is: it shows only the explanation.
     }
 }
 

@@ -2,11 +2,10 @@
 
 #include "features/access/application/ConnectionController.h"
 #include "features/split_tunnel/application/SplitTunnelController.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +14,8 @@ namespace zorvan {
 // The split-tunnelling page's state. On this edition the page only explains that choosing applications
 // exists on Android; the state still waits for the stored settings and refreshes the (empty) list of
 // installed applications, and keeps the search query that a list would filter by.
-class SplitTunnelScreenState : public QObject, public QQmlParserStatus {
+class SplitTunnelScreenState : public PageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(zorvan::SplitTunnelController* splitTunnelController READ splitTunnelController WRITE
                    setSplitTunnelController NOTIFY dependenciesChanged)
@@ -37,15 +35,11 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     Q_INVOKABLE void setSearchText(const QString& text);
 
-    // The page is shown: waits for the stored settings, then refreshes the installed applications if
-    // the page is still there. QML starts it through componentComplete; tests await it.
-    QCoro::Task<> start();
-
-    void classBegin() override {}
-    void componentComplete() override { start(); }
+    // The page's load, when it is shown: waits for the stored settings, then refreshes the installed
+    // applications if the page is still there.
+    QCoro::Task<> _load() override;
 
 signals:
-    void dependenciesChanged();
     void searchQueryChanged();
 
 private:
