@@ -451,7 +451,7 @@ void FaultTableTest::pagesUnderFaults() {
         platform.setMessages(&messages);
         platform.setSecretStore(&deviceSecrets);
         LoginScreenState login;
-        login.setAuthApi(harness.authApi.get());
+        login.setApi(harness.authApi.get());
         login.setSessionController(harness.session.get());
         login.setPlatform(&platform);
         runTask(harness.session->restoreSession());
@@ -600,14 +600,14 @@ QList<PageCase> pageCases() {
         {"subscription", "SubscriptionApi.getSubscription",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<SubscriptionScreenState>();
-             state->setSubscriptionApi(&s.subscriptionApi);
+             state->setApi(&s.subscriptionApi);
              state->setPlatform(&platform);
              return page(std::move(state));
          }},
         {"VPN devices", "VpnDevicesApi.list",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<VpnDevicesScreenState>();
-             state->setVpnDevicesApi(&s.vpnDevicesApi);
+             state->setApi(&s.vpnDevicesApi);
              state->setSessionController(s.harness.session.get());
              state->setPlatform(&platform);
              return page(std::move(state));
@@ -615,7 +615,7 @@ QList<PageCase> pageCases() {
         {"login sessions", "DevicesApi.getDevices",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<DevicesScreenState>();
-             state->setDevicesApi(&s.devicesApi);
+             state->setApi(&s.devicesApi);
              state->setSessionController(s.harness.session.get());
              state->setPlatform(&platform);
              return page(std::move(state));

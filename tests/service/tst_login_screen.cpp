@@ -52,7 +52,7 @@ struct Fixture {
         platform.setUrlOpener(&opener);
         platform.setSecretStore(&secrets);
         state = std::make_unique<LoginScreenState>();
-        state->setAuthApi(auth.get());
+        state->setApi(auth.get());
         state->setSessionController(session.get());
         state->setPlatform(&platform);
         state->setTickInterval(std::chrono::milliseconds(5));

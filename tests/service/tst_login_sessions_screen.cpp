@@ -12,7 +12,7 @@
 using namespace zorvan;
 using namespace zorvan::test;
 using demo::DemoService;
-using Body = DevicesScreenState::Body;
+using Look = PageState::Look;
 using Card = SessionCardModel::Card;
 
 namespace {
@@ -28,7 +28,7 @@ struct Fixture {
         h.signIn(DemoService::kClientId);
         runTask(h.session->restoreSession());
         fakes.installInto(platform);
-        state.setDevicesApi(&api);
+        state.setApi(&api);
         state.setSessionController(h.session.get());
         state.setPlatform(&platform);
     }
@@ -120,9 +120,9 @@ private slots:
 
     void listsTheSessionsCurrentFirst() {
         Fixture f;
-        QCOMPARE(f.state.body(), Body::Loading);
+        QCOMPARE(f.state.look(), Look::Loading);
         f.load();
-        QCOMPARE(f.state.body(), Body::Content);
+        QCOMPARE(f.state.look(), Look::Content);
         const QList<qint64> order = f.order();
         QCOMPARE(order.size(), 4);
         QCOMPARE(order.mid(1), (QList<qint64>{kPhone, kMac, kRevoked}));
@@ -164,7 +164,7 @@ private slots:
         Fixture f;
         f.h.service.failNext(listPath, 1, 200, Json::object());
         f.load();
-        QCOMPARE(f.state.body(), Body::Content);
+        QCOMPARE(f.state.look(), Look::Content);
         QCOMPARE(f.state.sessions()->count(), 0);
         QCOMPARE(f.state.activeText(), QString("Активных входов: 0. Это сеансы авторизации, не VPN-конфигурации."));
         QCOMPARE(f.state.currentDeviceText(), QString("Текущее устройство: Не определено"));
@@ -174,10 +174,10 @@ private slots:
         Fixture f;
         f.h.service.failNext(listPath, 1, 400, Json{{"detail", "Не показывается"}});
         f.load();
-        QCOMPARE(f.state.body(), Body::Failed);
+        QCOMPARE(f.state.look(), Look::Failed);
         QCOMPARE(f.state.errorText(), QString("Не удалось загрузить устройства"));
         f.load();
-        QCOMPARE(f.state.body(), Body::Content);
+        QCOMPARE(f.state.look(), Look::Content);
     }
 
     void revokingAnotherSessionReloads() {
@@ -232,7 +232,7 @@ private slots:
         f.load();
         f.h.service.failNext(listPath, 1, 500, nullptr);
         runTask(f.state._revokeDevice(kMac));
-        QCOMPARE(f.state.body(), Body::Failed);
+        QCOMPARE(f.state.look(), Look::Failed);
         QCOMPARE(f.fakes.messages.texts(), QStringList{"Устройство отозвано"});
     }
 };

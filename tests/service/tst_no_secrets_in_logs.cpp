@@ -191,7 +191,7 @@ void NoSecretsInLogsTest::runSession() {
     platform.setMessages(&messages);
     platform.setSecretStore(&m_secrets);
     LoginScreenState login;
-    login.setAuthApi(&authApi);
+    login.setApi(&authApi);
     login.setSessionController(&session);
     login.setPlatform(&platform);
 

@@ -36,7 +36,7 @@ class TestPaymentPageOpener : public QObject {
         fakes.installInto(platform);
         platform.setUrlOpener(&opener);
         SubscriptionScreenState state;
-        state.setSubscriptionApi(&api);
+        state.setApi(&api);
         state.setPlatform(&platform);
         runTask(state._load());
         h.service.failNext(QStringLiteral("/me/subscription/checkout"), 1, 200,

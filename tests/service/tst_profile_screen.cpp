@@ -75,7 +75,7 @@ private slots:
         runTask(f.state._saveEmail());
         QCOMPARE(f.state.emailError(), QStringLiteral("Введите корректный email"));
         QVERIFY(f.state.editing());
-        QVERIFY(!f.state.saving());
+        QVERIFY(!f.state.busy());
         QCOMPARE(f.rig.service.requestCount("PATCH", profilePath), 0);
     }
 
@@ -86,10 +86,10 @@ private slots:
         f.state.setEmailInput(QStringLiteral("  Anna.New@Zorvan.example "));
         QSignalSpy changes(&f.state, &ProfileScreenState::changed);
         auto task = f.state._saveEmail();
-        QVERIFY(f.state.saving());
+        QVERIFY(f.state.busy());
         runTask(std::move(task));
         QVERIFY(f.lastBody() == Json({{"email", "Anna.New@Zorvan.example"}}));
-        QVERIFY(!f.state.saving());
+        QVERIFY(!f.state.busy());
         QVERIFY(!f.state.editing());
         QVERIFY(f.state.emailError().isEmpty());
         QCOMPARE(f.fakes.messages.texts(), QStringList{QStringLiteral("Email сохранён")});
@@ -140,7 +140,7 @@ private slots:
         // The field gets the keyboard back, with the error under it.
         QCOMPARE(focus.count(), 1);
         QVERIFY(f.state.editing());
-        QVERIFY(!f.state.saving());
+        QVERIFY(!f.state.busy());
         QCOMPARE(f.state.emailInput(), QStringLiteral("new@zorvan.example"));
         QVERIFY(f.fakes.messages.texts().isEmpty());
         QCOMPARE(f.rig.session->profile()->email, std::optional<QString>(QStringLiteral("client@zorvan.example")));
@@ -163,7 +163,7 @@ private slots:
         runTask(f.state._saveEmail());
         QCOMPARE(f.state.emailError(), QStringLiteral("Не удалось сохранить email"));
         QVERIFY(f.state.editing());
-        QVERIFY(!f.state.saving());
+        QVERIFY(!f.state.busy());
     }
 
     void cancelPutsTheCurrentAddressBack() {

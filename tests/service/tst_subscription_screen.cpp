@@ -17,7 +17,7 @@
 using namespace zorvan;
 using namespace zorvan::test;
 using demo::DemoService;
-using Body = SubscriptionScreenState::Body;
+using Look = PageState::Look;
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Fixture {
     Fixture() {
         h.signIn(DemoService::kClientId);
         fakes.installInto(platform);
-        state.setSubscriptionApi(&api);
+        state.setApi(&api);
         state.setPlatform(&platform);
     }
     void load() { runTask(state._load()); }
@@ -120,9 +120,9 @@ private slots:
 
     void loadsTheSubscriptionThenThePrices() {
         Fixture f;
-        QCOMPARE(f.state.body(), Body::Loading);
+        QCOMPARE(f.state.look(), Look::Loading);
         f.load();
-        QCOMPARE(f.state.body(), Body::Content);
+        QCOMPARE(f.state.look(), Look::Content);
         QCOMPARE(f.state.activeBadge(), QString("Подписка активна"));
         QCOMPARE(f.state.periodBadge(), QString("Платный период"));
         QVERIFY(f.state.expiryBadge().startsWith("Осталось "));
@@ -190,13 +190,13 @@ private slots:
         f.load();
         f.h.service.failNext(path, 1, status, Json::parse(body.toStdString()));
         f.load();
-        QCOMPARE(f.state.body(), Body::Failed);
+        QCOMPARE(f.state.look(), Look::Failed);
         QCOMPARE(f.state.errorText(), QString("Не удалось загрузить подписку"));
         QVERIFY(f.state.subscription());
         QCOMPARE(f.state.maxDevicesText(), QString("3"));
         QCOMPARE(f.state.priceText(), QString("Стоимость: 297 ₽ за 1 мес."));
         f.load(); // "Повторить"
-        QCOMPARE(f.state.body(), Body::Content);
+        QCOMPARE(f.state.look(), Look::Content);
         QVERIFY(f.fakes.messages.texts().isEmpty());
     }
 

@@ -23,7 +23,7 @@ struct Fixture {
         support = std::make_unique<SupportApi>(*rig.api);
         fakes.installInto(platform);
         state = std::make_unique<SupportScreenState>();
-        state->setSupportApi(support.get());
+        state->setApi(support.get());
         state->setPlatform(&platform);
         runTask(state->_load());
     }
@@ -63,7 +63,7 @@ private slots:
     void loadsTheTicketsInTheServiceOrder() {
         Fixture f;
         QVERIFY(f.state->hasTickets());
-        QVERIFY(!f.state->showListProgress());
+        QVERIFY(f.state->look() != PageState::Look::Loading);
         QCOMPARE(f.titles().size(), 2);
         QVERIFY(f.state->errorText().isEmpty());
         QVERIFY(!f.state->hasSelection());
@@ -86,7 +86,7 @@ private slots:
         f.state->setMessage(message);
         runTask(f.state->_send());
         QCOMPARE(f.posts(), 0);
-        QVERIFY(!f.state->sending());
+        QVERIFY(!f.state->busy());
         QVERIFY(f.fakes.messages.texts().isEmpty());
         QCOMPARE(f.state->subject(), subject);
         QCOMPARE(f.state->message(), message);
@@ -97,14 +97,14 @@ private slots:
         f.state->setSubject(QStringLiteral("  Новый вопрос "));
         f.state->setMessage(QStringLiteral(" Не открывается Happ "));
         auto first = f.state->_send();
-        QVERIFY(f.state->sending());
+        QVERIFY(f.state->busy());
         QCOMPARE(f.state->sendLabel(), QStringLiteral("Отправляем…"));
         runTask(f.state->_send()); // the second press while the first is under way
         runTask(std::move(first));
         QCOMPARE(f.posts(), 1);
         QVERIFY(Json::parse(f.rig.service.requests("POST", ticketsPath).constFirst().body.toStdString()) ==
                 Json({{"subject", "Новый вопрос"}, {"message", "Не открывается Happ"}}));
-        QVERIFY(!f.state->sending());
+        QVERIFY(!f.state->busy());
         QVERIFY(f.state->subject().isEmpty());
         QVERIFY(f.state->message().isEmpty());
         QVERIFY(!f.state->hasSelection());
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(f.state->errorText(), error);
         QCOMPARE(f.state->subject(), QStringLiteral("Тема"));
         QCOMPARE(f.state->message(), QStringLiteral("Вопрос"));
-        QVERIFY(!f.state->sending());
+        QVERIFY(!f.state->busy());
         QVERIFY(f.fakes.messages.texts().isEmpty());
     }
 

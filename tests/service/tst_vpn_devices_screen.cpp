@@ -29,7 +29,7 @@ struct Fixture {
         rig.signIn();
         rig.makeController();
         fakes.installInto(platform);
-        state.setVpnDevicesApi(&api);
+        state.setApi(&api);
         state.setConnectionController(&rig.controller());
         state.setSessionController(&rig.session());
         state.setPlatform(&platform);
@@ -108,9 +108,9 @@ private slots:
 
     void listShowsSlotsAndCards() {
         Fixture f;
-        QVERIFY(f.state.initialLoading());
+        QCOMPARE(f.state.look(), PageState::Look::Loading);
         f.load();
-        QVERIFY(!f.state.initialLoading());
+        QCOMPARE(f.state.look(), PageState::Look::Content);
         QCOMPARE(f.state.slotsText(), QString("Занято 3 из 3 слотов"));
         QVERIFY(!f.state.addEnabled()); // every slot is taken
         QCOMPARE(f.state.devices()->count(), 3);

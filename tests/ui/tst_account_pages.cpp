@@ -7,6 +7,7 @@
 #include "ConnectionRig.h"
 
 #include "core/api/SupportApi.h"
+#include "core/api/VpnDevicesApi.h"
 #include "core/utils/ProfileTexts.h"
 #include "shared/bridges/ServiceHandle.h"
 
@@ -22,6 +23,7 @@ namespace {
 const QString profilePage = QStringLiteral("qrc:/qt/qml/Zorvan/Profile/ProfileScreen.qml");
 const QString settingsPage = QStringLiteral("qrc:/qt/qml/Zorvan/Settings/SettingsScreen.qml");
 const QString supportPage = QStringLiteral("qrc:/qt/qml/Zorvan/Support/SupportScreen.qml");
+const QString vpnDevicesPage = QStringLiteral("qrc:/qt/qml/Zorvan/Devices/VpnDevicesScreen.qml");
 } // namespace
 
 class TestAccountPages : public QObject {
@@ -285,6 +287,58 @@ private slots:
         QVERIFY(UiHarness::pressAction(ui->find("newTicketButton")));
         QTRY_VERIFY(shown("subjectField"));
         QVERIFY(ui->findVisible(QStringLiteral("messageCard")).isEmpty());
+    }
+
+    // While the page's own refresh button is disabled (support: a message is being sent; VPN devices:
+    // an action runs), F5, Ctrl+R and the button load nothing; once the action is over they load.
+    void refreshIsIgnoredWhileItsButtonIsDisabled_data() {
+        QTest::addColumn<QString>("pageName");
+        QTest::newRow("support while sending") << "support";
+        QTest::newRow("VPN devices while an action runs") << "devices";
+    }
+    void refreshIsIgnoredWhileItsButtonIsDisabled() {
+        QFETCH(QString, pageName);
+        const bool support = pageName == QLatin1String("support");
+        rig->makeController();
+        SupportApi supportApi(rig->client());
+        VpnDevicesApi vpnDevicesApi(rig->client());
+        auto handle = support ? std::make_unique<ServiceHandle>(&supportApi)
+                              : std::make_unique<ServiceHandle>(&vpnDevicesApi);
+        const QString listPath = support ? QStringLiteral("/me/tickets") : QStringLiteral("/me/vpn-devices");
+        demo::DemoService& service = rig->service();
+        if (support) {
+            QVERIFY(ui->load(supportPage, {{"supportApi", QVariant::fromValue<QObject*>(handle.get())}}));
+            QTRY_COMPARE(ui->findVisible(QStringLiteral("ticketCard")).size(), 2);
+            ui->find("subjectField")->setProperty("text", QStringLiteral("Тема"));
+            ui->find("messageField")->setProperty("text", QStringLiteral("Вопрос"));
+            service.holdAnswers(listPath, "POST");
+            QVERIFY(ui->click(ui->find("sendButton")));
+        } else {
+            QVERIFY(ui->load(vpnDevicesPage,
+                             {{"vpnDevicesApi", QVariant::fromValue<QObject*>(handle.get())},
+                              {"connectionController", QVariant::fromValue<QObject*>(&rig->controller())},
+                              {"sessionController", session()}}));
+            QTRY_VERIFY(shown("devicesList"));
+            // 303: the seeded device stuck while revoking, the one that offers "Повторить".
+            service.holdAnswers(QStringLiteral("/me/vpn-devices/303/retry"), "POST");
+            auto* state = ui->page->findChild<QObject*>(QStringLiteral("vpnDevicesScreenState"));
+            QVERIFY(QMetaObject::invokeMethod(state, "retryDevice", Q_ARG(int, 2)));
+        }
+        QTRY_COMPARE(service.heldAnswerCount(), 1);
+        QQuickItem* refreshButton = ui->find("refreshButton");
+        QTRY_VERIFY(!refreshButton->isEnabled());
+        const int loads = service.requestCount("GET", listPath);
+        QVERIFY(QMetaObject::invokeMethod(ui->page, "refreshRequested")); // F5, Ctrl+R
+        QVERIFY(!ui->click(refreshButton));
+        QCOMPARE(service.requestCount("GET", listPath), loads);
+
+        service.releaseAnswers();
+        QTRY_VERIFY(refreshButton->isEnabled());
+        const int afterAction = service.requestCount("GET", listPath); // the reload after the action
+        QCOMPARE(afterAction, loads + 1);
+        QVERIFY(QMetaObject::invokeMethod(ui->page, "refreshRequested"));
+        QTRY_COMPARE(service.requestCount("GET", listPath), afterAction + 1);
+        ui->unload(); // before the handle goes
     }
 };
 

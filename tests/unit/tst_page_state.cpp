@@ -52,7 +52,7 @@ public:
     explicit HeldPage(std::shared_ptr<HeldAnswers> answers) : PageState(true, nullptr), m_answers(answers) {}
 
     QCoro::Task<> _load() override {
-        LoadTicket load = _beginLoad();
+        LoadTicket load = _beginLoad(earlierError);
         auto answers = m_answers;
         const int index = answers->ask();
         std::optional<int> value = co_await answers->wait(index);
@@ -66,12 +66,17 @@ public:
     }
     bool refreshEnabled() const override { return refreshAllowed; }
 
+    using PageState::_actionRunning;
+    using PageState::_beginAction;
     using PageState::_runAction;
+    using PageState::ActionTicket;
     using PageState::AfterAction;
+    using PageState::EarlierError;
     using PageState::Request;
 
     QList<int> applied;
     bool refreshAllowed = true;
+    EarlierError earlierError = EarlierError::Cleared;
 
 protected:
     bool _hasContent() const override { return !applied.isEmpty(); }
@@ -140,6 +145,9 @@ private slots:
     void followedNotifierChangesThePage();
     void loadsOfAnotherShowAsThePagesOwn_data();
     void loadsOfAnotherShowAsThePagesOwn();
+    void earlierError_data();
+    void earlierError();
+    void actionsOfKinds();
 };
 
 void TestPageState::newestLoadWins_data() {
@@ -342,6 +350,60 @@ void TestPageState::loadsOfAnotherShowAsThePagesOwn() {
     QCOMPARE(told, loading || !errorText.isEmpty() ? 1 : 0);
     page._showLoadOf(loading, errorText); // the same again: nothing to tell
     QCOMPARE(changes.size(), told);
+}
+
+void TestPageState::earlierError_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("retrySucceeds");
+    QTest::newRow("cleared, retry succeeds") << false << true;
+    QTest::newRow("cleared, retry fails") << false << false;
+    QTest::newRow("kept, retry succeeds") << true << true;
+    QTest::newRow("kept, retry fails") << true << false;
+}
+
+// A failed load, then a retry: its error shows while the retry runs only on a page that keeps it, and
+// after the retry's answer the error is that answer's.
+void TestPageState::earlierError() {
+    QFETCH(bool, kept);
+    QFETCH(bool, retrySucceeds);
+    Rig rig;
+    rig.page->earlierError = kept ? HeldPage::EarlierError::Kept : HeldPage::EarlierError::Cleared;
+    rig.page->start();
+    rig.answers->answer(0, std::nullopt);
+    QVERIFY(rig.page->hasError());
+    rig.page->load();
+    QVERIFY(rig.page->loading());
+    QCOMPARE(rig.page->hasError(), kept);
+    rig.answers->answer(1, retrySucceeds ? std::optional<int>(3) : std::nullopt);
+    QVERIFY(!rig.page->loading());
+    QCOMPARE(rig.page->hasError(), !retrySucceeds);
+    QCOMPARE(rig.page->look(), retrySucceeds ? PageState::Look::Content : PageState::Look::Failed);
+}
+
+// Actions of different kinds run side by side; one of a kind already running is dropped, and so is
+// everything while an action without a kind runs (and the other way round).
+void TestPageState::actionsOfKinds() {
+    Rig rig;
+    HeldPage& page = *rig.page;
+    {
+        HeldPage::ActionTicket first = page._beginAction(0);
+        QVERIFY(first);
+        QVERIFY(page.busy());
+        QVERIFY(!page._beginAction(0));
+        QVERIFY(!page._beginAction());
+        {
+            HeldPage::ActionTicket second = page._beginAction(1);
+            QVERIFY(second);
+            QVERIFY(page._actionRunning(0) && page._actionRunning(1));
+        }
+        QVERIFY(!page._actionRunning(1));
+        QVERIFY(page.busy());
+    }
+    QVERIFY(!page.busy());
+    QVERIFY(!page._actionRunning(0));
+    HeldPage::ActionTicket exclusive = page._beginAction();
+    QVERIFY(exclusive);
+    QVERIFY(!page._beginAction(0));
 }
 
 Q_DECLARE_METATYPE(QList<std::optional<int>>)

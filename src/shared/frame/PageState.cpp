@@ -62,11 +62,12 @@ void PageState::_showLoadOf(bool loading, const QString& errorText) {
     emit changed();
 }
 
-PageState::LoadTicket PageState::_beginLoad() {
+PageState::LoadTicket PageState::_beginLoad(EarlierError earlier) {
     m_loading = true;
-    m_errorText.clear();
+    if (earlier == EarlierError::Cleared)
+        m_errorText.clear();
     emit changed();
-    return LoadTicket(this, ++m_latestLoad);
+    return LoadTicket(this, ++m_latestLoad, earlier == EarlierError::Kept);
 }
 
 void PageState::_failLoad(const QString& text) {
@@ -77,7 +78,8 @@ void PageState::_failLoad(const QString& text) {
 }
 
 PageState::LoadTicket::LoadTicket(LoadTicket&& other) noexcept
-    : m_page(std::move(other.m_page)), m_serial(other.m_serial), m_finished(other.m_finished) {
+    : m_page(std::move(other.m_page)), m_serial(other.m_serial), m_clearsError(other.m_clearsError),
+      m_finished(other.m_finished) {
     other.m_finished = true;
 }
 
@@ -104,6 +106,8 @@ bool PageState::LoadTicket::finish(const std::exception_ptr& failure, const QStr
         emit page.changed();
         return false;
     }
+    if (m_clearsError)
+        page.m_errorText.clear();
     // The page emits `changed` once it has applied the answer.
     return true;
 }
@@ -115,12 +119,30 @@ PageState::ActionTicket PageState::_beginAction() {
     return ActionTicket(this);
 }
 
+PageState::ActionTicket PageState::_beginAction(int kind) {
+    const bool exclusiveRunning = m_busy && m_runningKinds.isEmpty();
+    if (exclusiveRunning || m_runningKinds.contains(kind))
+        return {};
+    m_runningKinds.insert(kind);
+    m_busy = true;
+    emit changed();
+    return ActionTicket(this, kind);
+}
+
 PageState::ActionTicket::ActionTicket(ActionTicket&& other) noexcept
-    : m_page(std::move(other.m_page)), m_held(std::exchange(other.m_held, false)) {}
+    : m_page(std::move(other.m_page)), m_held(std::exchange(other.m_held, false)), m_kind(other.m_kind) {}
 
 PageState::ActionTicket::~ActionTicket() {
-    if (m_held && m_page)
+    if (!m_held || !m_page)
+        return;
+    if (m_kind < 0) {
         m_page->_setBusy(false);
+        return;
+    }
+    PageState& page = *m_page;
+    page.m_runningKinds.remove(m_kind);
+    page.m_busy = !page.m_runningKinds.isEmpty();
+    emit page.changed();
 }
 
 QCoro::Task<bool> PageState::_runAction(Request request, QString fallback, QString done, AfterAction after) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -86,7 +87,8 @@ protected:
     // One load. Whoever started it awaits the answer, then asks finish() whether to apply it.
     class LoadTicket {
     public:
-        LoadTicket(PageState* page, quint64 serial) : m_page(page), m_serial(serial) {}
+        LoadTicket(PageState* page, quint64 serial, bool clearsError = false)
+            : m_page(page), m_serial(serial), m_clearsError(clearsError) {}
         LoadTicket(LoadTicket&& other) noexcept;
         LoadTicket& operator=(LoadTicket&&) = delete;
         ~LoadTicket();
@@ -100,6 +102,7 @@ protected:
     private:
         QPointer<PageState> m_page;
         quint64 m_serial;
+        bool m_clearsError;
         bool m_finished = false;
     };
 
@@ -107,7 +110,7 @@ protected:
     class ActionTicket {
     public:
         ActionTicket() = default;
-        explicit ActionTicket(PageState* page) : m_page(page), m_held(true) {}
+        explicit ActionTicket(PageState* page, int kind = -1) : m_page(page), m_held(true), m_kind(kind) {}
         ActionTicket(ActionTicket&& other) noexcept;
         ActionTicket& operator=(ActionTicket&&) = delete;
         ~ActionTicket();
@@ -118,9 +121,13 @@ protected:
     private:
         QPointer<PageState> m_page;
         bool m_held = false;
+        int m_kind = -1;
     };
 
     enum class AfterAction { Reload, Stay };
+    // What a load does with the error of the one before: clears it as it starts, or keeps it shown
+    // until its own answer (a success clears it then).
+    enum class EarlierError { Cleared, Kept };
 
     PageState(bool loadsAtStart, QObject* parent);
 
@@ -165,10 +172,14 @@ protected:
 
     // Before a load: the loading flag set and the error text cleared; a load started earlier is no
     // longer current.
-    LoadTicket _beginLoad();
+    LoadTicket _beginLoad(EarlierError earlier = EarlierError::Cleared);
     // A load that cannot start (no API): its failure shown at once.
     void _failLoad(const QString& text);
     ActionTicket _beginAction();
+    // An action of one `kind` (0 and up) on a page whose actions of different kinds run side by side:
+    // dropped only while another of its kind, or an action without a kind, runs. `busy` while any runs.
+    ActionTicket _beginAction(int kind);
+    bool _actionRunning(int kind) const { return m_runningKinds.contains(kind); }
     // An action that changes the service's data: busy meanwhile; on success the message `done` (if
     // any) and, unless told otherwise, a reload (awaited); on failure one message with the service's
     // text or `fallback`. True when it succeeded and the page is still open.
@@ -188,6 +199,7 @@ private:
     QPointer<ServiceHandle> m_apiHandle;
     std::unique_ptr<ServiceHandle> m_ownHandle;
     QString m_errorText;
+    QSet<int> m_runningKinds;
     quint64 m_latestLoad = 0;
     bool m_loading;
     bool m_busy = false;

@@ -25,28 +25,15 @@ const QString googleLoginFailed = QStringLiteral("Не удалось войти
 } // namespace
 
 LoginScreenState::LoginScreenState(QObject* parent)
-    : QObject(parent), m_google(std::make_unique<GoogleSignInService>()) {
+    : PageState(false, parent), m_google(std::make_unique<GoogleSignInService>()) {
     m_cooldown.setInterval(std::chrono::seconds(1));
     connect(&m_cooldown, &QTimer::timeout, this, &LoginScreenState::_tick);
+    connect(this, &PageState::dependenciesChanged, this, &LoginScreenState::_followPlatform);
     _loadGoogleConfig();
 }
 
 LoginScreenState::~LoginScreenState() {
     m_cooldown.stop();
-}
-
-void LoginScreenState::setAuthApiHandle(ServiceHandle* handle) {
-    if (m_authApiHandle == handle)
-        return;
-    m_authApiHandle = handle;
-    m_authApi = handle ? handle->as<AuthApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void LoginScreenState::setAuthApi(AuthApi* api) {
-    m_authApiHandle = nullptr;
-    m_authApi = api;
-    emit dependenciesChanged();
 }
 
 void LoginScreenState::setSessionController(SessionController* session) {
@@ -63,17 +50,19 @@ void LoginScreenState::setSessionController(SessionController* session) {
     emit changed();
 }
 
-void LoginScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
+// The storage warning follows the secret store of the platform; an identity service made for another
+// platform's store is dropped.
+void LoginScreenState::_followPlatform() {
+    PlatformServices* current = platform();
+    if (m_identityPlatform == current)
         return;
-    if (m_platform && m_platform->secretStore())
-        disconnect(m_platform->secretStore(), nullptr, this, nullptr);
-    m_platform = platform;
+    if (m_identityPlatform && m_identityPlatform->secretStore())
+        disconnect(m_identityPlatform->secretStore(), nullptr, this, nullptr);
+    m_identityPlatform = current;
     m_identity.reset();
-    if (platform && platform->secretStore())
-        connect(platform->secretStore(), &SecretStore::persistentChanged, this,
+    if (current && current->secretStore())
+        connect(current->secretStore(), &SecretStore::persistentChanged, this,
                 &LoginScreenState::dependenciesChanged);
-    emit dependenciesChanged();
 }
 
 void LoginScreenState::setEmail(const QString& text) {
@@ -107,7 +96,7 @@ QString LoginScreenState::codeButtonText() const {
 }
 
 QString LoginScreenState::storageWarning() const {
-    if (m_platform && m_platform->secretStore() && !m_platform->secretStore()->isPersistent())
+    if (platform() && platform()->secretStore() && !platform()->secretStore()->isPersistent())
         return QStringLiteral(
             "Системное хранилище ключей недоступно: вход не сохранится после закрытия приложения.");
     return {};
@@ -159,7 +148,7 @@ QString LoginScreenState::_extractErrorMessage(const std::exception_ptr& failure
 
 void LoginScreenState::_switchAuthMethod(AuthMethod method) {
     m_method = method;
-    m_errorText.clear();
+    _setErrorText({});
     emit changed();
 }
 
@@ -169,20 +158,10 @@ void LoginScreenState::_loadGoogleConfig() {
         m_googleConfig.reset();
 }
 
-void LoginScreenState::_setError(const QString& text) {
-    m_errorText = text;
-    emit changed();
-}
-
-void LoginScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
 DeviceIdentityService* LoginScreenState::_identityService() {
-    if (!m_identity && m_platform && m_platform->secretStore())
-        m_identity =
-            std::make_unique<DeviceIdentityService>(*m_platform->secretStore(), m_platform->preferences());
+    PlatformServices* current = platform();
+    if (!m_identity && current && current->secretStore())
+        m_identity = std::make_unique<DeviceIdentityService>(*current->secretStore(), current->preferences());
     return m_identity.get();
 }
 
@@ -206,45 +185,43 @@ void LoginScreenState::_tick() {
 
 QCoro::Task<> LoginScreenState::_requestEmailCode() {
     if (const QString error = _validateEmail(m_email); !error.isEmpty()) {
-        _setError(error);
+        _setErrorText(error);
         co_return;
     }
-    if (m_secondsLeft > 0 || m_sendingEmailCode)
+    if (m_secondsLeft > 0)
         co_return;
-    m_sendingEmailCode = true;
-    m_errorText.clear();
-    emit changed();
+    ActionTicket action = _beginAction(SendingEmailCode);
+    if (!action)
+        co_return;
+    _setErrorText({});
 
-    QPointer<LoginScreenState> self(this);
+    AuthApi* api = _api<AuthApi>();
     std::optional<qint64> cooldown;
     std::exception_ptr failure;
     try {
-        if (!m_authApi)
+        if (!api)
             throw StateError(sendFailed);
-        AuthApi* api = m_authApi;
         cooldown = co_await api->requestEmailCode(m_email.trimmed());
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
     if (failure) {
-        m_errorText = _extractErrorMessage(failure, sendFailed);
+        _setErrorText(_extractErrorMessage(failure, sendFailed));
     } else {
         m_codeSent = true;
         setEmailCode(QString());
         _startCooldown(cooldown.value_or(0));
         _showMessage(QStringLiteral("Код отправлен на почту"));
     }
-    m_sendingEmailCode = false;
-    emit changed();
 }
 
 QCoro::Task<> LoginScreenState::_verifyEmailCode() {
     const QString emailError = _validateEmail(m_email);
     const QString codeError = _validateEmailCode(m_emailCode, m_codeSent);
     if (!emailError.isEmpty() || !codeError.isEmpty()) {
-        _setError(emailError.isEmpty() ? codeError : emailError);
+        _setErrorText(emailError.isEmpty() ? codeError : emailError);
         co_return;
     }
     const QString email = m_email.trimmed();
@@ -253,32 +230,29 @@ QCoro::Task<> LoginScreenState::_verifyEmailCode() {
     const SignInCall call = [email, code](AuthApi& api, DeviceIdentity identity) -> QCoro::Task<> {
         co_await api.verifyEmailCode(email, code, identity);
     };
-    co_await _signIn(&LoginScreenState::m_checkingEmailCode, emailLoginFailed, call);
+    co_await _signIn(CheckingEmailCode, emailLoginFailed, call);
 }
 
 QCoro::Task<> LoginScreenState::_verifyTelegramCode() {
     if (const QString error = _validateTelegramCode(m_telegramCode); !error.isEmpty()) {
-        _setError(error);
+        _setErrorText(error);
         co_return;
     }
     const QString code = m_telegramCode.trimmed();
     const SignInCall call = [code](AuthApi& api, DeviceIdentity identity) -> QCoro::Task<> {
         co_await api.loginByCode(code, identity);
     };
-    co_await _signIn(&LoginScreenState::m_checkingTelegramCode, telegramLoginFailed, call);
+    co_await _signIn(CheckingTelegramCode, telegramLoginFailed, call);
 }
 
-QCoro::Task<> LoginScreenState::_signIn(bool LoginScreenState::*busy, const QString& fallback,
-                                        const SignInCall& call) {
-    if (this->*busy)
+QCoro::Task<> LoginScreenState::_signIn(ActionKind kind, const QString& fallback, const SignInCall& call) {
+    ActionTicket action = _beginAction(kind);
+    if (!action)
         co_return;
-    this->*busy = true;
-    m_errorText.clear();
-    emit changed();
+    _setErrorText({});
 
-    QPointer<LoginScreenState> self(this);
     QPointer<SessionController> session = m_session;
-    AuthApi* api = m_authApi;
+    AuthApi* api = _api<AuthApi>();
     DeviceIdentityService* identityService = _identityService();
     std::exception_ptr failure;
     try {
@@ -292,31 +266,29 @@ QCoro::Task<> LoginScreenState::_signIn(bool LoginScreenState::*busy, const QStr
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
     if (failure)
-        m_errorText = _extractErrorMessage(failure, fallback);
-    this->*busy = false;
-    emit changed();
+        _setErrorText(_extractErrorMessage(failure, fallback));
 }
 
 QCoro::Task<> LoginScreenState::_signInWithGoogle() {
-    if (!m_googleConfig || m_googleBusy)
+    if (!m_googleConfig)
         co_return;
-    m_googleBusy = true;
-    m_errorText.clear();
-    emit changed();
+    ActionTicket action = _beginAction(SigningInWithGoogle);
+    if (!action)
+        co_return;
+    _setErrorText({});
 
-    QPointer<LoginScreenState> self(this);
     QPointer<SessionController> session = m_session;
-    AuthApi* api = m_authApi;
+    AuthApi* api = _api<AuthApi>();
     DeviceIdentityService* identityService = _identityService();
     GoogleSignInService* google = m_google.get();
     const QString config = *m_googleConfig;
     std::exception_ptr failure;
     try {
         const std::optional<QString> token = co_await google->obtainIdToken(config);
-        if (!self)
+        if (!action.alive())
             co_return;
         if (token) {
             if (!api || !session || !identityService)
@@ -330,12 +302,10 @@ QCoro::Task<> LoginScreenState::_signInWithGoogle() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
     if (failure)
-        m_errorText = _extractErrorMessage(failure, googleLoginFailed);
-    m_googleBusy = false;
-    emit changed();
+        _setErrorText(_extractErrorMessage(failure, googleLoginFailed));
 }
 
 QCoro::Task<> LoginScreenState::_retryRestore() {
@@ -346,7 +316,7 @@ QCoro::Task<> LoginScreenState::_retryRestore() {
 
 QCoro::Task<> LoginScreenState::_openTelegramBot() {
     QPointer<LoginScreenState> self(this);
-    UrlOpener* opener = m_platform ? m_platform->urlOpener() : nullptr;
+    UrlOpener* opener = platform() ? platform()->urlOpener() : nullptr;
     const QUrl url(QString::fromUtf8(build::telegramBotUrl));
     bool opened = false;
     try {

@@ -2,14 +2,11 @@
 
 #include "core/device/DeviceIdentity.h"
 #include "core/session/SessionController.h"
-#include "shared/bridges/PlatformServices.h"
-#include "shared/bridges/ServiceHandle.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <exception>
@@ -23,17 +20,16 @@ class AuthApi;
 class DeviceIdentityService;
 class GoogleSignInService;
 
-// The sign-in page's state: the method shown, the three inputs, the e-mail code cooldown, the busy
-// flags and the one error text. Created and owned by LoginScreen; whatever runs after a wait checks
-// that this object still exists before it changes anything.
-class LoginScreenState : public QObject {
+// The sign-in page's state: the method shown, the three inputs, the e-mail code cooldown, the one
+// error text under the form, and its actions: asking for a code and the three ways to sign in, each
+// with a flag of its own (they may run side by side; the same one twice may not). Created and owned
+// by LoginScreen; it loads nothing.
+class LoginScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        zorvan::ServiceHandle* authApi READ authApiHandle WRITE setAuthApiHandle NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::ServiceHandle* authApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController
                    NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
 
     Q_PROPERTY(AuthMethod method READ method NOTIFY changed)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY inputsChanged)
@@ -46,7 +42,6 @@ class LoginScreenState : public QObject {
     Q_PROPERTY(bool checkingTelegramCode READ checkingTelegramCode NOTIFY changed)
     Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
     Q_PROPERTY(bool googleAvailable READ googleAvailable CONSTANT)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString codeButtonText READ codeButtonText NOTIFY changed)
     Q_PROPERTY(bool codeButtonEnabled READ codeButtonEnabled NOTIFY changed)
     Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
@@ -60,14 +55,8 @@ public:
     explicit LoginScreenState(QObject* parent = nullptr);
     ~LoginScreenState() override;
 
-    // Dependencies: from the route (QML) or directly (tests).
-    ServiceHandle* authApiHandle() const { return m_authApiHandle; }
-    void setAuthApiHandle(ServiceHandle* handle);
-    void setAuthApi(AuthApi* api);
     SessionController* sessionController() const { return m_session; }
     void setSessionController(SessionController* session);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
     // The cooldown ticks once per `interval` (a second; tests use less).
     void setTickInterval(std::chrono::milliseconds interval) { m_cooldown.setInterval(interval); }
 
@@ -78,16 +67,15 @@ public:
     void setEmailCode(const QString& text);
     QString telegramCode() const { return m_telegramCode; }
     void setTelegramCode(const QString& text);
-    bool sendingEmailCode() const { return m_sendingEmailCode; }
+    bool sendingEmailCode() const { return _actionRunning(SendingEmailCode); }
     bool codeSent() const { return m_codeSent; }
     int secondsLeft() const { return m_secondsLeft; }
-    bool checkingEmailCode() const { return m_checkingEmailCode; }
-    bool checkingTelegramCode() const { return m_checkingTelegramCode; }
-    bool googleBusy() const { return m_googleBusy; }
+    bool checkingEmailCode() const { return _actionRunning(CheckingEmailCode); }
+    bool checkingTelegramCode() const { return _actionRunning(CheckingTelegramCode); }
+    bool googleBusy() const { return _actionRunning(SigningInWithGoogle); }
     bool googleAvailable() const { return m_googleConfig.has_value(); }
-    QString errorText() const { return m_errorText; }
     QString codeButtonText() const;
-    bool codeButtonEnabled() const { return !m_sendingEmailCode && m_secondsLeft <= 0; }
+    bool codeButtonEnabled() const { return !sendingEmailCode() && m_secondsLeft <= 0; }
     static QString emailHint() { return QStringLiteral("Например: name@example.com"); }
     QString storageWarning() const;
     // Why the stored sign-in was not used: the service could not be reached to check it (it is kept);
@@ -120,27 +108,29 @@ public:
     Q_INVOKABLE void retryRestore() { _retryRestore(); }
 
 signals:
-    void dependenciesChanged();
-    void changed();
     void inputsChanged();
 
+protected:
+    bool _hasContent() const override { return true; }
+
 private:
+    // The page's kinds of action.
+    enum ActionKind { SendingEmailCode, CheckingEmailCode, CheckingTelegramCode, SigningInWithGoogle };
+
+    void _followPlatform();
     void _loadGoogleConfig();
     void _startCooldown(qint64 seconds);
     void _tick();
-    void _setError(const QString& text);
-    void _showMessage(const QString& text);
     DeviceIdentityService* _identityService();
     // The sign-in step both methods share: the device identity, the method's own request (`call`),
-    // then the session; `busy` is the method's flag and `fallback` its message for unknown failures.
+    // then the session; `kind` is the method's action and `fallback` its message for unknown failures.
     // Both references must outlive the task (the callers keep them in their own frames).
     using SignInCall = std::function<QCoro::Task<>(AuthApi&, DeviceIdentity)>;
-    QCoro::Task<> _signIn(bool LoginScreenState::*busy, const QString& fallback, const SignInCall& call);
+    QCoro::Task<> _signIn(ActionKind kind, const QString& fallback, const SignInCall& call);
 
-    QPointer<ServiceHandle> m_authApiHandle;
-    AuthApi* m_authApi = nullptr;
     QPointer<SessionController> m_session;
-    QPointer<PlatformServices> m_platform;
+    // The platform whose secret store the page follows and its identity service was made for.
+    QPointer<PlatformServices> m_identityPlatform;
     std::unique_ptr<DeviceIdentityService> m_identity;
     std::unique_ptr<GoogleSignInService> m_google;
     std::optional<QString> m_googleConfig;
@@ -149,14 +139,9 @@ private:
     QString m_email;
     QString m_emailCode;
     QString m_telegramCode;
-    bool m_sendingEmailCode = false;
     bool m_codeSent = false;
     int m_secondsLeft = 0;
     QTimer m_cooldown;
-    bool m_checkingEmailCode = false;
-    bool m_checkingTelegramCode = false;
-    bool m_googleBusy = false;
-    QString m_errorText;
 };
 
 } // namespace zorvan

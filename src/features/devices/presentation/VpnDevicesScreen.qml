@@ -16,7 +16,7 @@ ZorvanPage {
     objectName: "vpnDevicesScreen"
     title: "VPN-устройства"
     refreshable: true
-    onRefreshRequested: screen.reload()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -24,8 +24,8 @@ ZorvanPage {
             iconName: "refresh"
             tooltip: "Обновить"
             iconColor: Theme.onSurface
-            enabled: !screen.busy
-            onClicked: screen.reload()
+            enabled: screen.refreshEnabled
+            onClicked: screen.refresh()
         }
     ]
 
@@ -68,7 +68,7 @@ ZorvanPage {
             ZorvanTextButton {
                 objectName: "retryLoadButton"
                 text: "Повторить"
-                onClicked: screen.reload()
+                onClicked: screen.load()
             }
         }
 
@@ -77,7 +77,7 @@ ZorvanPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 48
             Layout.bottomMargin: 48
-            visible: screen.initialLoading
+            visible: screen.look === PageState.Loading && !screen.hasError
         }
 
         ColumnLayout {

@@ -27,23 +27,15 @@ const QString kActionFailed = QStringLiteral("Не удалось выполни
 
 } // namespace
 
-VpnDevicesScreenState::VpnDevicesScreenState(QObject* parent) : QObject(parent) {}
+VpnDevicesScreenState::VpnDevicesScreenState(QObject* parent) : PageState(true, parent) {
+    // The cards' buttons follow the busy flag of the actions.
+    connect(this, &PageState::changed, this, [this] {
+        if (busy() != m_drawnBusy)
+            _redraw();
+    });
+}
 
 VpnDevicesScreenState::~VpnDevicesScreenState() = default;
-
-void VpnDevicesScreenState::setVpnDevicesApiHandle(ServiceHandle* handle) {
-    if (m_apiHandle == handle)
-        return;
-    m_apiHandle = handle;
-    m_api = handle ? handle->as<VpnDevicesApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void VpnDevicesScreenState::setVpnDevicesApi(VpnDevicesApi* api) {
-    m_apiHandle = nullptr;
-    m_api = api;
-    emit dependenciesChanged();
-}
 
 void VpnDevicesScreenState::setConnectionController(ConnectionController* controller) {
     if (m_connection == controller)
@@ -70,21 +62,6 @@ void VpnDevicesScreenState::setSessionController(SessionController* session) {
     _redraw();
 }
 
-void VpnDevicesScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    m_launcher.reset();
-    emit dependenciesChanged();
-}
-
-void VpnDevicesScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
-}
-
 // --- what the page shows ---
 
 QString VpnDevicesScreenState::slotsText() const {
@@ -95,7 +72,7 @@ QString VpnDevicesScreenState::slotsText() const {
 
 bool VpnDevicesScreenState::addEnabled() const {
     const ClientProfile* profile = m_session && m_session->profile() ? &*m_session->profile() : nullptr;
-    return !m_busy && m_snapshot && m_snapshot->canAddMore && profile && profile->isPaid;
+    return !busy() && m_snapshot && m_snapshot->canAddMore && profile && profile->isPaid;
 }
 
 QString VpnDevicesScreenState::_statusLabel(const QString& status) {
@@ -143,6 +120,7 @@ QStringList VpnDevicesScreenState::platformCodes() {
 }
 
 void VpnDevicesScreenState::_redraw() {
+    m_drawnBusy = busy();
     QList<VpnDeviceCardModel::Card> cards;
     if (m_snapshot) {
         const AccessInfo* access = m_connection && m_connection->access() ? &*m_connection->access() : nullptr;
@@ -155,12 +133,12 @@ void VpnDevicesScreenState::_redraw() {
             card.subtitle = device.platform + QStringLiteral(" · ") + _statusLabel(device.status);
             card.usedHere = access && access->deviceId == device.id;
             card.showUseHere = actions.useHere;
-            card.useHereEnabled = !m_busy && !connectionBusy;
+            card.useHereEnabled = !m_drawnBusy && !connectionBusy;
             card.showLinks = actions.links;
             card.showRename = actions.rename;
             card.showDisable = actions.disable;
             card.showRetry = actions.retry;
-            card.actionsEnabled = !m_busy;
+            card.actionsEnabled = !m_drawnBusy;
             cards.append(card);
         }
     }
@@ -176,75 +154,75 @@ std::optional<VpnDeviceInfo> VpnDevicesScreenState::_device(qint64 deviceId) con
     return std::nullopt;
 }
 
-void VpnDevicesScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
 std::shared_ptr<VpnAppLauncher> VpnDevicesScreenState::_launcher() {
-    if (!m_launcher && m_platform && m_platform->urlOpener() && m_platform->dialogs() && m_platform->messages())
-        m_launcher = std::make_shared<VpnAppLauncher>(*m_platform->urlOpener(), *m_platform->dialogs(),
-                                                      *m_platform->messages());
+    PlatformServices* platform = this->platform();
+    if (m_launcherPlatform != platform) {
+        m_launcher.reset();
+        m_launcherPlatform = platform;
+    }
+    if (!m_launcher && platform && platform->urlOpener() && platform->dialogs() && platform->messages())
+        m_launcher =
+            std::make_shared<VpnAppLauncher>(*platform->urlOpener(), *platform->dialogs(), *platform->messages());
     return m_launcher;
 }
 
 // --- navigation ---
 
 void VpnDevicesScreenState::openSubscription() {
-    if (m_navigator)
-        m_navigator->go(QStringLiteral("/subscription"));
+    _go(QStringLiteral("/subscription"));
 }
 
 void VpnDevicesScreenState::openSessions() {
-    if (m_navigator)
-        m_navigator->pushPath(QStringLiteral("/sessions"));
+    _push(QStringLiteral("/sessions"));
 }
 
 void VpnDevicesScreenState::openSupport() {
-    if (m_navigator)
-        m_navigator->pushPath(QStringLiteral("/support"));
+    _push(QStringLiteral("/support"));
 }
 
 // --- loading and the action wrapper ---
 
 QCoro::Task<> VpnDevicesScreenState::_load() {
-    QPointer<VpnDevicesScreenState> self(this);
-    try {
-        if (!m_api)
-            throw StateError(QStringLiteral("Не удалось загрузить устройства"));
-        VpnDevicesSnapshot snapshot = co_await m_api->list();
-        if (!self)
-            co_return;
-        m_snapshot = std::move(snapshot);
-        m_errorText.reset();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_errorText = userApiError(std::current_exception(), QStringLiteral("Не удалось загрузить устройства"));
+    const QString failed = QStringLiteral("Не удалось загрузить устройства");
+    VpnDevicesApi* api = _api<VpnDevicesApi>();
+    if (!api) {
+        _failLoad(failed);
+        co_return;
     }
+    // The list of the last load stays, and so does its error line, until this answer.
+    LoadTicket load = _beginLoad(EarlierError::Kept);
+    std::optional<VpnDevicesSnapshot> snapshot;
+    std::exception_ptr failure;
+    try {
+        snapshot = co_await api->list();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failure the program raised itself shows its own text.
+    if (!load.finish(failure, userApiError(failure, failed)))
+        co_return;
+    m_snapshot = std::move(snapshot);
     _redraw();
 }
 
 QCoro::Task<> VpnDevicesScreenState::_run(Action action) {
-    if (m_busy)
+    ActionTicket ticket = _beginAction();
+    if (!ticket)
         co_return;
-    QPointer<VpnDevicesScreenState> self(this);
-    m_busy = true;
-    _redraw();
+    std::exception_ptr failure;
     try {
         co_await action();
-        if (!self)
-            co_return;
-        co_await _load();
     } catch (...) {
-        if (!self)
-            co_return;
-        _showMessage(userApiError(std::current_exception(), kActionFailed));
+        failure = std::current_exception();
     }
-    if (!self)
+    if (!ticket.alive())
         co_return;
-    m_busy = false;
-    _redraw();
+    if (failure) {
+        // The service's text, a state failure's own message, else the fallback; no reload.
+        _showMessage(userApiError(failure, kActionFailed));
+        co_return;
+    }
+    co_await _load();
 }
 
 // --- the actions ---
@@ -281,7 +259,8 @@ void VpnDevicesScreenState::showLinks(int row) {
 }
 
 QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) {
-    if (!m_platform || !m_platform->dialogs())
+    PlatformServices* platformServices = platform();
+    if (!platformServices || !platformServices->dialogs())
         co_return;
     QPointer<VpnDevicesScreenState> self(this);
     const bool adding = !device.has_value();
@@ -310,14 +289,14 @@ QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) 
     };
     request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")}, save};
 
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platformServices->dialogs()->ask(std::move(request));
     const QString newName = answer.values.value(kNameField).trimmed();
     const QString platform = answer.values.value(kPlatformField, _hostPlatformCode());
     // The dialog's closing runs on a moment longer before its input goes away.
     co_await QCoro::sleepFor(releaseDelay);
     if (!self || !answer.pressed(kSave))
         co_return;
-    VpnDevicesApi* api = m_api;
+    VpnDevicesApi* api = _api<VpnDevicesApi>();
     if (adding) {
         Action action = [api, newName, platform]() -> QCoro::Task<> {
             if (!api)
@@ -337,7 +316,8 @@ QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) 
 }
 
 QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
-    if (!m_platform || !m_platform->dialogs())
+    PlatformServices* platformServices = platform();
+    if (!platformServices || !platformServices->dialogs())
         co_return;
     QPointer<VpnDevicesScreenState> self(this);
     DialogRequest request;
@@ -346,10 +326,10 @@ QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
                                   "сохранят доступ.");
     request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
                        DialogButton{kDisable, QStringLiteral("Отключить")}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platformServices->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(kDisable))
         co_return;
-    VpnDevicesApi* api = m_api;
+    VpnDevicesApi* api = _api<VpnDevicesApi>();
     QPointer<ConnectionController> connection = m_connection;
     const qint64 id = device.id;
     Action action = [api, connection, id]() -> QCoro::Task<> {
@@ -363,7 +343,7 @@ QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
 }
 
 QCoro::Task<> VpnDevicesScreenState::_retry(qint64 deviceId) {
-    VpnDevicesApi* api = m_api;
+    VpnDevicesApi* api = _api<VpnDevicesApi>();
     Action action = [api, deviceId]() -> QCoro::Task<> {
         if (!api)
             throw StateError(kActionFailed);
@@ -379,17 +359,17 @@ QCoro::Task<> VpnDevicesScreenState::_useHere(qint64 deviceId) {
         if (!connection)
             throw StateError(kActionFailed);
         co_await connection->useVpnDevice(deviceId);
-        if (self && self->m_navigator)
-            self->m_navigator->go(QStringLiteral("/access"));
+        if (self)
+            self->_go(QStringLiteral("/access"));
     };
     co_await _run(std::move(action));
 }
 
 QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
     QPointer<VpnDevicesScreenState> self(this);
-    VpnDevicesApi* api = m_api;
+    VpnDevicesApi* api = _api<VpnDevicesApi>();
     Action action = [self, api, device]() -> QCoro::Task<> {
-        if (!api || !self || !self->m_platform || !self->m_platform->dialogs())
+        if (!api || !self || !self->platform() || !self->platform()->dialogs())
             throw StateError(kActionFailed);
         const VpnDeviceLinks links = co_await api->subscription(device.id);
         if (!self)
@@ -418,15 +398,16 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
                                              links.hiddifyConnectUrl);
         };
         request.buttons = {copy, happ, hiddify, DialogButton{kClose, QStringLiteral("Закрыть")}};
-        co_await self->m_platform->dialogs()->ask(std::move(request));
+        co_await self->platform()->dialogs()->ask(std::move(request));
     };
     co_await _run(std::move(action));
 }
 
 QCoro::Task<DialogVerdict> VpnDevicesScreenState::_copyLink(std::optional<QString> url) {
-    if (!url || !m_platform || !m_platform->clipboard())
+    PlatformServices* platformServices = platform();
+    if (!url || !platformServices || !platformServices->clipboard())
         co_return DialogVerdict::stayOpen();
-    m_platform->clipboard()->setText(*url);
+    platformServices->clipboard()->setText(*url);
     co_return DialogVerdict::closeDialog();
 }
 

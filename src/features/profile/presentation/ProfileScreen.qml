@@ -184,15 +184,15 @@ ZorvanPage {
                 objectName: "saveEmailButton"
                 visible: screen.editing
                 text: "Сохранить"
-                busy: screen.saving
-                enabled: !screen.saving
+                busy: screen.busy
+                enabled: !screen.busy
                 onClicked: screen.saveEmail()
             }
             ZorvanTextButton {
                 objectName: "cancelEmailButton"
                 visible: screen.editing
                 text: "Отмена"
-                enabled: !screen.saving
+                enabled: !screen.busy
                 onClicked: screen._cancelEditingEmail()
             }
         }

@@ -2,7 +2,6 @@
 
 #include "core/api/ApiError.h"
 #include "core/api/ErrorMessages.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/ProfileTexts.h"
 
 #include <QRegularExpression>
@@ -10,7 +9,7 @@
 
 namespace zorvan {
 
-ProfileScreenState::ProfileScreenState(QObject* parent) : QObject(parent) {}
+ProfileScreenState::ProfileScreenState(QObject* parent) : PageState(false, parent) {}
 
 void ProfileScreenState::setSessionController(SessionController* session) {
     if (m_session == session)
@@ -24,20 +23,6 @@ void ProfileScreenState::setSessionController(SessionController* session) {
     setEmailInput(_currentEmail());
     emit dependenciesChanged();
     emit changed();
-}
-
-void ProfileScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
-}
-
-void ProfileScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
 }
 
 void ProfileScreenState::setEmailInput(const QString& text) {
@@ -170,7 +155,7 @@ void ProfileScreenState::_cancelEditingEmail() {
 }
 
 QCoro::Task<> ProfileScreenState::_saveEmail() {
-    if (m_saving)
+    if (busy())
         co_return;
     emit releaseEmailField();
     const QString email = m_emailInput.trimmed();
@@ -181,11 +166,9 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
         emit focusEmailField();
         co_return;
     }
-    m_saving = true;
     m_emailError.clear();
-    emit changed();
+    ActionTicket action = _beginAction();
 
-    QPointer<ProfileScreenState> self(this);
     std::exception_ptr failure;
     try {
         SessionController* session = m_session;
@@ -199,7 +182,7 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
     if (failure) {
         m_emailError = detailOrFallback(failure, QStringLiteral("Не удалось сохранить email"));
@@ -208,7 +191,6 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
         setEmailInput(_currentEmail());
         _showMessage(QStringLiteral("Email сохранён"));
     }
-    m_saving = false;
     emit changed();
     if (failure)
         emit focusEmailField();
@@ -221,21 +203,6 @@ void ProfileScreenState::_showInfoMessage() {
 void ProfileScreenState::logout() {
     if (m_session)
         m_session->logout(); // the router shows the sign-in page once the status changes
-}
-
-void ProfileScreenState::_go(const QString& path) {
-    if (m_navigator)
-        m_navigator->go(path);
-}
-
-void ProfileScreenState::_push(const QString& path) {
-    if (m_navigator)
-        m_navigator->pushPath(path);
-}
-
-void ProfileScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
 }
 
 } // namespace zorvan

@@ -2,29 +2,24 @@
 
 #include "core/models/ClientProfile.h"
 #include "core/session/SessionController.h"
-#include "shared/bridges/Navigator.h"
-#include "shared/bridges/PlatformServices.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace zorvan {
 
 // The profile page's state: the e-mail editing (text, error, busy flag) and every text and rule of
-// the page, derived from the session controller's profile on each change. Created and owned by
-// ProfileScreen; the page loads nothing itself.
-class ProfileScreenState : public QObject {
+// the page, derived from the session controller's profile on each change; saving the e-mail is its
+// one action (`busy` meanwhile). Created and owned by ProfileScreen; the page loads nothing itself.
+class ProfileScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController
                    NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
 
     // The hero block.
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
@@ -53,7 +48,6 @@ class ProfileScreenState : public QObject {
     Q_PROPERTY(QString currentEmailText READ currentEmailText NOTIFY changed)
     Q_PROPERTY(QString emailButtonLabel READ emailButtonLabel NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
     Q_PROPERTY(QString emailInput READ emailInput WRITE setEmailInput NOTIFY emailInputChanged)
     Q_PROPERTY(QString emailHint READ emailHint CONSTANT)
@@ -67,10 +61,6 @@ public:
 
     SessionController* sessionController() const { return m_session; }
     void setSessionController(SessionController* session);
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
 
     bool isActive() const;
     bool isPaid() const;
@@ -96,7 +86,6 @@ public:
     QString currentEmailText() const;
     QString emailButtonLabel() const;
     bool editing() const { return m_editing; }
-    bool saving() const { return m_saving; }
     QString emailError() const { return m_emailError; }
     QString emailInput() const { return m_emailInput; }
     void setEmailInput(const QString& text);
@@ -125,8 +114,6 @@ public:
     Q_INVOKABLE void logout();
 
 signals:
-    void dependenciesChanged();
-    void changed();
     void emailInputChanged();
     // The page gives the e-mail field the keyboard focus (sent one turn after editing starts, once
     // the field is shown, and when a save ends with an error under the field).
@@ -134,18 +121,15 @@ signals:
     // The page takes the focus from the field.
     void releaseEmailField();
 
+protected:
+    bool _hasContent() const override { return true; }
+
 private:
     std::optional<ClientProfile> _profile() const;
     QString _currentEmail() const;
-    void _go(const QString& path);
-    void _push(const QString& path);
-    void _showMessage(const QString& text);
 
     QPointer<SessionController> m_session;
-    QPointer<Navigator> m_navigator;
-    QPointer<PlatformServices> m_platform;
     bool m_editing = false;
-    bool m_saving = false;
     QString m_emailError;
     QString m_emailInput;
 };

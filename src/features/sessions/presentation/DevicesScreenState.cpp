@@ -18,44 +18,15 @@ const QString kNoName = QStringLiteral("Без названия");
 
 } // namespace
 
-DevicesScreenState::DevicesScreenState(QObject* parent) : QObject(parent) {}
+DevicesScreenState::DevicesScreenState(QObject* parent) : PageState(true, parent) {}
 
 DevicesScreenState::~DevicesScreenState() = default;
-
-void DevicesScreenState::setDevicesApiHandle(ServiceHandle* handle) {
-    if (m_apiHandle == handle)
-        return;
-    m_apiHandle = handle;
-    m_api = handle ? handle->as<DevicesApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void DevicesScreenState::setDevicesApi(DevicesApi* api) {
-    m_apiHandle = nullptr;
-    m_api = api;
-    emit dependenciesChanged();
-}
 
 void DevicesScreenState::setSessionController(SessionController* session) {
     if (m_session == session)
         return;
     m_session = session;
     emit dependenciesChanged();
-}
-
-void DevicesScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
-
-DevicesScreenState::Body DevicesScreenState::body() const {
-    if (m_loading)
-        return Body::Loading;
-    if (m_errorText)
-        return Body::Failed;
-    return Body::Content;
 }
 
 QString DevicesScreenState::activeText() const {
@@ -125,31 +96,27 @@ void DevicesScreenState::_redraw() {
     emit changed();
 }
 
-void DevicesScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
 QCoro::Task<> DevicesScreenState::_load() {
-    QPointer<DevicesScreenState> self(this);
-    m_loading = true;
-    m_errorText.reset();
-    _redraw();
-    try {
-        if (!m_api)
-            throw StateError(QStringLiteral("Не удалось загрузить устройства"));
-        const DevicesResponse response = co_await m_api->getDevices();
-        if (!self)
-            co_return;
-        m_currentId = response.currentDeviceId;
-        m_activeCount = response.activeDevices;
-        m_sessions = _sorted(response.devices, m_currentId);
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_errorText = QStringLiteral("Не удалось загрузить устройства");
+    const QString failed = QStringLiteral("Не удалось загрузить устройства");
+    DevicesApi* api = _api<DevicesApi>();
+    if (!api) {
+        _failLoad(failed);
+        co_return;
     }
-    m_loading = false;
+    LoadTicket load = _beginLoad();
+    std::optional<DevicesResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await api->getDevices();
+    } catch (...) {
+        // Whatever the failure, the service's text is not shown.
+        failure = std::make_exception_ptr(StateError(failed));
+    }
+    if (!load.finish(failure, failed))
+        co_return;
+    m_currentId = response->currentDeviceId;
+    m_activeCount = response->activeDevices;
+    m_sessions = _sorted(response->devices, m_currentId);
     _redraw();
 }
 
@@ -161,13 +128,14 @@ void DevicesScreenState::revokeDevice(int row) {
 QCoro::Task<> DevicesScreenState::_revokeDevice(qint64 sessionId) {
     QPointer<DevicesScreenState> self(this);
     QPointer<SessionController> session = m_session;
+    DevicesApi* api = _api<DevicesApi>();
     m_revokingId = sessionId;
     _redraw();
     try {
-        if (!m_api)
+        if (!api)
             throw StateError(QStringLiteral("Не удалось отозвать устройство"));
         const bool current = m_currentId && *m_currentId == sessionId;
-        co_await m_api->revokeDevice(sessionId);
+        co_await api->revokeDevice(sessionId);
         if (!current) {
             if (!self)
                 co_return;

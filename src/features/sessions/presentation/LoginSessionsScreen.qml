@@ -14,7 +14,7 @@ ZorvanPage {
     objectName: "loginSessionsScreen"
     title: "Входы в аккаунт"
     refreshable: true
-    onRefreshRequested: screen.reload()
+    onRefreshRequested: screen.refresh()
 
     DevicesScreenState {
         id: screen
@@ -27,14 +27,14 @@ ZorvanPage {
     ProgressCircle {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: screen.body === DevicesScreenState.Loading
+        visible: screen.look === PageState.Loading
     }
 
     ColumnLayout {
         objectName: "loadFailed"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
-        visible: screen.body === DevicesScreenState.Failed
+        visible: screen.look === PageState.Failed
         spacing: 16
 
         ZorvanLabel {
@@ -48,13 +48,13 @@ ZorvanPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
             text: "Повторить"
-            onClicked: screen.reload()
+            onClicked: screen.load()
         }
     }
 
     ZorvanScrollColumn {
         objectName: "sessionsContent"
-        visible: screen.body === DevicesScreenState.Content
+        visible: screen.look === PageState.Content
         maxContentWidth: 760
         margin: 24
         columnSpacing: 16
@@ -110,7 +110,7 @@ ZorvanPage {
             objectName: "refreshButton"
             iconName: "refresh"
             text: "Обновить"
-            onClicked: screen.reload()
+            onClicked: screen.refresh()
         }
     }
 }

@@ -14,7 +14,7 @@ ZorvanPage {
     objectName: "subscriptionScreen"
     title: "Подписка"
     refreshable: true
-    onRefreshRequested: screen.reload()
+    onRefreshRequested: screen.refresh()
 
     SubscriptionScreenState {
         id: screen
@@ -26,14 +26,14 @@ ZorvanPage {
     ProgressCircle {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: screen.body === SubscriptionScreenState.Loading
+        visible: screen.look === PageState.Loading
     }
 
     ColumnLayout {
         objectName: "loadFailed"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
-        visible: screen.body === SubscriptionScreenState.Failed
+        visible: screen.look === PageState.Failed
         spacing: 16
 
         ZorvanLabel {
@@ -47,13 +47,13 @@ ZorvanPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: false
             text: "Повторить"
-            onClicked: screen.reload()
+            onClicked: screen.load()
         }
     }
 
     ZorvanScrollColumn {
         objectName: "subscriptionContent"
-        visible: screen.body === SubscriptionScreenState.Content
+        visible: screen.look === PageState.Content
         maxContentWidth: 760
         margin: 24
 
@@ -225,7 +225,7 @@ ZorvanPage {
             objectName: "refreshButton"
             iconName: "refresh"
             text: "Обновить"
-            onClicked: screen.reload()
+            onClicked: screen.refresh()
         }
     }
 }

@@ -33,38 +33,9 @@ QCoro::Task<bool> openPaymentPage(PlatformServices* platform, const QString& url
 
 } // namespace
 
-SubscriptionScreenState::SubscriptionScreenState(QObject* parent) : QObject(parent) {}
+SubscriptionScreenState::SubscriptionScreenState(QObject* parent) : PageState(true, parent) {}
 
 SubscriptionScreenState::~SubscriptionScreenState() = default;
-
-void SubscriptionScreenState::setSubscriptionApiHandle(ServiceHandle* handle) {
-    if (m_apiHandle == handle)
-        return;
-    m_apiHandle = handle;
-    m_api = handle ? handle->as<SubscriptionApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void SubscriptionScreenState::setSubscriptionApi(SubscriptionApi* api) {
-    m_apiHandle = nullptr;
-    m_api = api;
-    emit dependenciesChanged();
-}
-
-void SubscriptionScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
-
-SubscriptionScreenState::Body SubscriptionScreenState::body() const {
-    if (m_loading)
-        return Body::Loading;
-    if (m_errorText)
-        return Body::Failed;
-    return Body::Content;
-}
 
 // --- labels ---
 
@@ -179,7 +150,7 @@ void SubscriptionScreenState::selectDevicesIndex(int index) {
 }
 
 void SubscriptionScreenState::selectMonths(int months) {
-    if (m_busy || months == m_months ||
+    if (busy() || months == m_months ||
         std::find(std::begin(monthChoices), std::end(monthChoices), months) == std::end(monthChoices))
         return;
     m_months = months;
@@ -187,78 +158,78 @@ void SubscriptionScreenState::selectMonths(int months) {
 }
 
 void SubscriptionScreenState::selectDevices(int devices) {
-    if (m_busy || devices == m_devices || devices < 1 || devices > maxDeviceChoice)
+    if (busy() || devices == m_devices || devices < 1 || devices > maxDeviceChoice)
         return;
     m_devices = devices;
     emit changed();
 }
 
 QCoro::Task<> SubscriptionScreenState::_load() {
-    QPointer<SubscriptionScreenState> self(this);
-    m_loading = true;
-    m_errorText.reset();
-    emit changed();
-    try {
-        if (!m_api)
-            throw StateError(QStringLiteral("Не удалось загрузить подписку"));
-        SubscriptionInfo subscription = co_await m_api->getSubscription();
-        if (!self)
-            co_return;
-        SubscriptionPrices prices = co_await m_api->pricing();
-        if (!self)
-            co_return;
-        m_subscription = std::move(subscription);
-        m_devices = _clampDevices(m_subscription->maxDevices);
-        m_prices = std::move(prices);
-    } catch (...) {
-        if (!self)
-            co_return;
-        // The service's text is not shown here; what was loaded before stays.
-        m_errorText = QStringLiteral("Не удалось загрузить подписку");
+    // The service's text is not shown here; what was loaded before stays.
+    const QString failed = QStringLiteral("Не удалось загрузить подписку");
+    SubscriptionApi* api = _api<SubscriptionApi>();
+    if (!api) {
+        _failLoad(failed);
+        co_return;
     }
-    m_loading = false;
+    LoadTicket load = _beginLoad();
+    std::optional<SubscriptionInfo> subscription;
+    std::optional<SubscriptionPrices> prices;
+    std::exception_ptr failure;
+    try {
+        subscription = co_await api->getSubscription();
+        if (!load.current())
+            co_return;
+        prices = co_await api->pricing();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!load.finish(failure ? std::make_exception_ptr(StateError(failed)) : std::exception_ptr(), failed))
+        co_return;
+    m_subscription = std::move(subscription);
+    m_devices = _clampDevices(m_subscription->maxDevices);
+    m_prices = std::move(prices);
     emit changed();
 }
 
 QCoro::Task<> SubscriptionScreenState::_openCheckout() {
-    if (m_busy)
+    ActionTicket action = _beginAction();
+    if (!action)
         co_return;
-    QPointer<SubscriptionScreenState> self(this);
-    PlatformServices* platform = m_platform;
-    _setBusy(true);
+    PlatformServices* platform = this->platform();
+    SubscriptionApi* api = _api<SubscriptionApi>();
     try {
-        if (!m_api)
+        if (!api)
             throw StateError(QStringLiteral("Не удалось создать платёж"));
-        const QString url = co_await m_api->createCheckout(m_months, m_devices);
-        if (!self)
+        const QString url = co_await api->createCheckout(m_months, m_devices);
+        if (!action.alive())
             co_return;
         if (url.trimmed().isEmpty())
             throw StateError(QStringLiteral("Сервер не вернул ссылку на оплату"));
         const bool opened = co_await openPaymentPage(platform, url);
-        if (!self)
+        if (!action.alive())
             co_return;
         if (!opened)
             _showMessage(QStringLiteral("Не удалось открыть страницу оплаты"));
     } catch (...) {
-        if (!self)
+        if (!action.alive())
             co_return;
         _showMessage(userApiError(std::current_exception(), QStringLiteral("Не удалось создать платёж")));
     }
-    _setBusy(false);
 }
 
 QCoro::Task<> SubscriptionScreenState::_upgrade() {
-    if (m_busy)
+    ActionTicket action = _beginAction();
+    if (!action)
         co_return;
-    QPointer<SubscriptionScreenState> self(this);
-    PlatformServices* platform = m_platform;
+    PlatformServices* platform = this->platform();
+    SubscriptionApi* api = _api<SubscriptionApi>();
     const int devices = m_devices;
-    _setBusy(true);
     try {
-        if (!m_api || !platform || !platform->dialogs())
+        if (!api || !platform || !platform->dialogs())
             throw StateError(QStringLiteral("Не удалось докупить устройства"));
-        const SubscriptionUpgradeQuote quote = co_await m_api->upgradeQuote(devices);
-        if (!self)
+        const SubscriptionUpgradeQuote quote = co_await api->upgradeQuote(devices);
+        if (!action.alive())
             co_return;
         DialogRequest request;
         request.title = QStringLiteral("Докупить устройства");
@@ -266,34 +237,23 @@ QCoro::Task<> SubscriptionScreenState::_upgrade() {
         request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
                            DialogButton{kGoToPayment, QStringLiteral("Перейти к оплате")}};
         const DialogAnswer answer = co_await platform->dialogs()->ask(std::move(request));
-        if (!self)
+        if (!action.alive())
             co_return;
         if (answer.pressed(kGoToPayment)) {
-            const QString url = co_await m_api->upgradeCheckout(devices);
-            if (!self)
+            const QString url = co_await api->upgradeCheckout(devices);
+            if (!action.alive())
                 co_return;
             const bool opened = co_await openPaymentPage(platform, url);
-            if (!self)
+            if (!action.alive())
                 co_return;
             if (!opened)
                 throw StateError(QStringLiteral("Не удалось открыть оплату"));
         }
     } catch (...) {
-        if (!self)
+        if (!action.alive())
             co_return;
         _showMessage(userApiError(std::current_exception(), QStringLiteral("Не удалось докупить устройства")));
     }
-    _setBusy(false);
-}
-
-void SubscriptionScreenState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
-void SubscriptionScreenState::_setBusy(bool busy) {
-    m_busy = busy;
-    emit changed();
 }
 
 } // namespace zorvan

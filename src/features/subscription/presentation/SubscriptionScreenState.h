@@ -3,13 +3,9 @@
 #include "core/models/SubscriptionInfo.h"
 #include "core/models/SubscriptionPrices.h"
 #include "core/models/SubscriptionUpgradeQuote.h"
-#include "shared/bridges/PlatformServices.h"
-#include "shared/bridges/ServiceHandle.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,19 +17,12 @@ class SubscriptionApi;
 
 // The subscription page's state: the loaded subscription and prices, the chosen length and device
 // count, and the two ways to the payment page (renewal checkout, device-limit upgrade). Created and
-// owned by SubscriptionScreen; whatever runs after a wait checks that this object still exists.
-class SubscriptionScreenState : public QObject, public QQmlParserStatus {
+// owned by SubscriptionScreen. While a load runs, or after it failed, the body shows only that (what
+// was loaded before stays for the next success).
+class SubscriptionScreenState : public PageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(zorvan::ServiceHandle* subscriptionApi READ subscriptionApiHandle WRITE setSubscriptionApiHandle
-                   NOTIFY dependenciesChanged)
-    Q_PROPERTY(zorvan::PlatformServices* platform READ platform WRITE setPlatform NOTIFY dependenciesChanged)
-
-    Q_PROPERTY(Body body READ body NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(zorvan::ServiceHandle* subscriptionApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
 
     // The status card.
     Q_PROPERTY(QString activeBadge READ activeBadge NOTIFY changed)
@@ -60,33 +49,12 @@ class SubscriptionScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString tariffText READ tariffText CONSTANT)
     Q_PROPERTY(bool upgradeVisible READ upgradeVisible NOTIFY changed)
 public:
-    enum class Body {
-        Loading, // a progress indicator only
-        Failed,  // the error text and "Повторить"
-        Content,
-    };
-    Q_ENUM(Body)
-
     static constexpr int monthChoices[] = {1, 3, 12};
     static constexpr int maxDeviceChoice = 5;
 
     explicit SubscriptionScreenState(QObject* parent = nullptr);
     ~SubscriptionScreenState() override;
 
-    ServiceHandle* subscriptionApiHandle() const { return m_apiHandle; }
-    void setSubscriptionApiHandle(ServiceHandle* handle);
-    void setSubscriptionApi(SubscriptionApi* api);
-    PlatformServices* platform() const { return m_platform; }
-    void setPlatform(PlatformServices* platform);
-
-    // The page is shown: the first load. QML calls it through componentComplete.
-    void classBegin() override {}
-    void componentComplete() override { _load(); }
-
-    Body body() const;
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText.value_or(QString()); }
     const std::optional<SubscriptionInfo>& subscription() const { return m_subscription; }
 
     bool isActive() const { return m_subscription && m_subscription->isActive; }
@@ -122,27 +90,16 @@ public:
     Q_INVOKABLE void selectDevicesIndex(int index);
     void selectMonths(int months);
     void selectDevices(int devices);
-    Q_INVOKABLE void reload() { _load(); }
     Q_INVOKABLE void openCheckout() { _openCheckout(); }
     Q_INVOKABLE void upgrade() { _upgrade(); }
-    QCoro::Task<> _load();
+    QCoro::Task<> _load() override;
     QCoro::Task<> _openCheckout();
     QCoro::Task<> _upgrade();
 
-signals:
-    void dependenciesChanged();
-    void changed();
+protected:
+    bool _hasContent() const override { return !loading() && !hasError(); }
 
 private:
-    void _showMessage(const QString& text);
-    void _setBusy(bool busy);
-
-    QPointer<ServiceHandle> m_apiHandle;
-    SubscriptionApi* m_api = nullptr;
-    QPointer<PlatformServices> m_platform;
-    bool m_loading = true;
-    bool m_busy = false;
-    std::optional<QString> m_errorText;
     std::optional<SubscriptionInfo> m_subscription;
     std::optional<SubscriptionPrices> m_prices;
     int m_months = 1;

@@ -14,7 +14,7 @@ ZorvanPage {
     objectName: "supportScreen"
     title: "Поддержка"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -22,8 +22,8 @@ ZorvanPage {
             iconName: "refresh"
             tooltip: "Обновить"
             iconColor: Theme.onSurface
-            enabled: !screen.sending
-            onClicked: screen.load()
+            enabled: screen.refreshEnabled
+            onClicked: screen.refresh()
         }
     ]
 
@@ -56,7 +56,7 @@ ZorvanPage {
         ProgressCircle {
             objectName: "listProgress"
             Layout.alignment: Qt.AlignHCenter
-            visible: screen.showListProgress
+            visible: screen.look === PageState.Loading && !screen.hasError
         }
 
         Repeater {
@@ -72,7 +72,7 @@ ZorvanPage {
                 selectable: true
                 iconName: selected ? "mark_chat_read" : "chat_bubble_outline"
                 description: subtitle
-                enabled: !screen.sending
+                enabled: !screen.busy
                 onClicked: screen.selectTicketAt(index)
             }
         }
@@ -80,7 +80,7 @@ ZorvanPage {
         ZorvanTextButton {
             objectName: "newTicketButton"
             visible: screen.hasSelection
-            enabled: !screen.sending
+            enabled: !screen.busy
             iconName: "add"
             text: "Новое обращение"
             onClicked: screen.newTicket()
@@ -161,7 +161,7 @@ ZorvanPage {
             objectName: "sendButton"
             iconName: "send"
             text: screen.sendLabel
-            enabled: !screen.sending
+            enabled: !screen.busy
             onClicked: screen.send()
         }
         Item { implicitHeight: 12 }

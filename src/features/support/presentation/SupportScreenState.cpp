@@ -3,7 +3,6 @@
 #include "core/api/ApiError.h"
 #include "core/api/ErrorMessages.h"
 #include "core/api/SupportApi.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/TextLimit.h"
 
 namespace zorvan {
@@ -13,37 +12,16 @@ const QString loadFailed = QStringLiteral("Не удалось загрузит�
 const QString sendFailed = QStringLiteral("Не удалось отправить сообщение");
 } // namespace
 
-SupportScreenState::SupportScreenState(QObject* parent) : QObject(parent) {}
+SupportScreenState::SupportScreenState(QObject* parent) : PageState(true, parent) {}
 
 SupportScreenState::~SupportScreenState() = default;
-
-void SupportScreenState::setSupportApiHandle(ServiceHandle* handle) {
-    if (m_supportApiHandle == handle)
-        return;
-    m_supportApiHandle = handle;
-    m_supportApi = handle ? handle->as<SupportApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void SupportScreenState::setSupportApi(SupportApi* api) {
-    m_supportApiHandle = nullptr;
-    m_supportApi = api;
-    emit dependenciesChanged();
-}
-
-void SupportScreenState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 QString SupportScreenState::messageLabel() const {
     return m_selected ? QStringLiteral("Ответ в обращение") : QStringLiteral("Ваш вопрос");
 }
 
 QString SupportScreenState::sendLabel() const {
-    return m_sending ? QStringLiteral("Отправляем…") : QStringLiteral("Отправить");
+    return busy() ? QStringLiteral("Отправляем…") : QStringLiteral("Отправить");
 }
 
 void SupportScreenState::setSubject(const QString& text) {
@@ -73,35 +51,33 @@ QString SupportScreenState::messageCounter() const {
 }
 
 QCoro::Task<> SupportScreenState::_load() {
-    QPointer<SupportScreenState> self(this);
+    SupportApi* api = _api<SupportApi>();
+    if (!api) {
+        _failLoad(loadFailed);
+        co_return;
+    }
+    // The error of the last load or send stays until this answer.
+    LoadTicket load = _beginLoad(EarlierError::Kept);
     const std::optional<qint64> selected = m_selected;
     QList<SupportTicket> tickets;
     std::optional<SupportTicketDetails> details;
     std::exception_ptr failure;
     try {
-        SupportApi* api = m_supportApi;
-        if (!api)
-            throw StateError(loadFailed);
         tickets = co_await api->tickets();
-        // A page closed meanwhile asks for nothing more.
-        if (selected && self)
+        // A page closed, or loading again, meanwhile asks for nothing more.
+        if (selected && load.current())
             details = co_await api->details(*selected);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!load.finish(failure, userApiError(failure, loadFailed)))
         co_return;
-    if (failure) {
-        m_errorText = userApiError(failure, loadFailed);
-    } else {
-        m_tickets.setTickets(std::move(tickets));
-        m_ticketsLoaded = true;
-        // The details belong to the ticket they were asked for; another one may be open by now.
-        if (m_selected == selected) {
-            m_details = std::move(details);
-            m_messages.setMessages(m_details ? m_details->messages : QList<SupportMessage>());
-        }
-        m_errorText.clear();
+    m_tickets.setTickets(std::move(tickets));
+    m_ticketsLoaded = true;
+    // The details belong to the ticket they were asked for; another one may be open by now.
+    if (m_selected == selected) {
+        m_details = std::move(details);
+        m_messages.setMessages(m_details ? m_details->messages : QList<SupportMessage>());
     }
     emit changed();
 }
@@ -112,7 +88,7 @@ void SupportScreenState::selectTicketAt(int row) {
 }
 
 void SupportScreenState::selectTicket(qint64 ticketId) {
-    if (m_sending)
+    if (busy())
         return;
     m_selected = ticketId;
     m_details.reset();
@@ -124,7 +100,7 @@ void SupportScreenState::selectTicket(qint64 ticketId) {
 }
 
 void SupportScreenState::newTicket() {
-    if (m_sending)
+    if (busy())
         return;
     m_selected.reset();
     m_details.reset();
@@ -135,22 +111,19 @@ void SupportScreenState::newTicket() {
 }
 
 QCoro::Task<> SupportScreenState::_send() {
-    if (m_sending)
-        co_return;
     if (m_message.trimmed().isEmpty())
         co_return;
     if (!m_selected && m_subject.trimmed().isEmpty())
         co_return;
-    m_sending = true;
-    emit changed();
-
-    QPointer<SupportScreenState> self(this);
+    ActionTicket action = _beginAction();
+    if (!action)
+        co_return;
     const std::optional<qint64> selected = m_selected;
     const QString subject = m_subject;
     const QString message = m_message;
     std::exception_ptr failure;
     try {
-        SupportApi* api = m_supportApi;
+        SupportApi* api = _api<SupportApi>();
         if (!api)
             throw StateError(sendFailed);
         if (selected)
@@ -160,21 +133,17 @@ QCoro::Task<> SupportScreenState::_send() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
     if (failure) {
-        m_errorText = userApiError(failure, sendFailed);
-    } else {
-        setSubject(QString());
-        setMessage(QString());
-        co_await _load();
-        if (!self)
-            co_return;
-        if (m_platform && m_platform->messages())
-            m_platform->messages()->showMessage(QStringLiteral("Сообщение отправлено в поддержку"));
+        _setErrorText(userApiError(failure, sendFailed));
+        co_return;
     }
-    m_sending = false;
-    emit changed();
+    setSubject(QString());
+    setMessage(QString());
+    co_await _load();
+    if (action.alive())
+        _showMessage(QStringLiteral("Сообщение отправлено в поддержку"));
 }
 
 } // namespace zorvan
