@@ -28,12 +28,6 @@ std::vector<bool> longestIncreasing(const std::vector<qsizetype>& seq) {
 
 } // namespace
 
-RecordListModelBase::RecordListModelBase(const QList<QByteArray>& names, int displayEntry, QObject* parent)
-    : QAbstractListModel(parent), m_entries(int(names.size())), m_displayEntry(displayEntry) {
-    for (int i = 0; i < m_entries; ++i)
-        m_roleNames.insert(Qt::UserRole + 1 + i, names[i]);
-}
-
 bool RecordListModelBase::_update(const std::vector<qsizetype>& match, qsizetype nextSize, UpdateSteps& steps) {
     const qsizetype size = qsizetype(match.size());
     std::vector<qsizetype> order; // the new places of the kept rows, in their present order

@@ -24,7 +24,9 @@ template <class Row> struct RecordRole {
 };
 
 // What every record list shares: `count`, the role names of its table, and the update that keeps the
-// rows still present (the template below gives it the rows).
+// rows still present (the template below gives it the rows). A model whose rows are not one list of
+// records (months with their payments under them) stands on it directly, with a table over a view
+// of its row.
 class RecordListModelBase : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -37,7 +39,16 @@ signals:
     void countChanged();
 
 protected:
-    RecordListModelBase(const QList<QByteArray>& names, int displayEntry, QObject* parent);
+    explicit RecordListModelBase(QObject* parent) : QAbstractListModel(parent) {}
+
+    template <class Row> void _setRoles(std::span<const RecordRole<Row>> roles) {
+        for (size_t i = 0; i < roles.size(); ++i) {
+            m_roleNames.insert(Qt::UserRole + 1 + int(i), roles[i].name);
+            if (roles[i].display)
+                m_displayEntry = int(i);
+        }
+        m_entries = int(roles.size());
+    }
 
     // The table entry that `role` reads; -1 for none.
     int _entry(int role) const {
@@ -125,7 +136,9 @@ public:
 
 protected:
     RecordListModel(Roles roles, KeyOf key, QObject* parent)
-        : RecordListModelBase(_names(roles), _displayEntry(roles), parent), m_roles(roles), m_key(key) {}
+        : RecordListModelBase(parent), m_roles(roles), m_key(key) {
+        _setRoles(roles);
+    }
     explicit RecordListModel(Roles roles, QObject* parent = nullptr) : RecordListModel(roles, nullptr, parent) {}
 
     // The value of a table role without `read`.
@@ -139,20 +152,6 @@ protected:
     Row& _rowAt(int row) { return m_rows[row]; }
 
 private:
-    static QList<QByteArray> _names(Roles roles) {
-        QList<QByteArray> names;
-        for (const RecordRole<Row>& role : roles)
-            names.append(role.name);
-        return names;
-    }
-    static int _displayEntry(Roles roles) {
-        for (size_t i = 0; i < roles.size(); ++i) {
-            if (roles[i].display)
-                return int(i);
-        }
-        return -1;
-    }
-
     struct Steps final : UpdateSteps {
         QList<Row>& rows;
         const QList<Row>& next;

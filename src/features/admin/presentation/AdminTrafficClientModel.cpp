@@ -4,21 +4,21 @@ namespace zorvan {
 
 namespace {
 
-using Client = AdminTrafficClient;
+using TrafficClient = AdminTrafficClient;
 
-const RecordRole<Client> roles[] = {
-    {"title", [](const Client& c) -> QVariant { return c.title; }},
-    {"onlineLine", [](const Client& c) -> QVariant { return c.onlineLine(); }},
-    {"activityLine", [](const Client& c) -> QVariant { return c.activityLine(); }},
-    {"ipLine", [](const Client& c) -> QVariant { return c.ipLine(); }},
-    {"hasClientId", [](const Client& c) -> QVariant { return c.clientId.has_value(); }},
-    {"rowName", [](const Client& c) -> QVariant { return c.rowName(); }},
+const RecordRole<TrafficClient> trafficRoles[] = {
+    {"title", [](const TrafficClient& c) -> QVariant { return c.title; }},
+    {"onlineLine", [](const TrafficClient& c) -> QVariant { return c.onlineLine(); }},
+    {"activityLine", [](const TrafficClient& c) -> QVariant { return c.activityLine(); }},
+    {"ipLine", [](const TrafficClient& c) -> QVariant { return c.ipLine(); }},
+    {"hasClientId", [](const TrafficClient& c) -> QVariant { return c.clientId.has_value(); }},
+    {"rowName", [](const TrafficClient& c) -> QVariant { return c.rowName(); }},
 };
 
 } // namespace
 
 // A card without a number for its client id is never matched.
 AdminTrafficClientModel::AdminTrafficClientModel(QObject* parent)
-    : RecordListModel(roles, [](const Client& c) { return c.clientId; }, parent) {}
+    : RecordListModel(trafficRoles, [](const TrafficClient& c) { return c.clientId; }, parent) {}
 
 } // namespace zorvan
