@@ -28,7 +28,8 @@ std::vector<bool> longestIncreasing(const std::vector<qsizetype>& seq) {
 
 } // namespace
 
-bool RecordListModelBase::_update(const std::vector<qsizetype>& match, qsizetype nextSize, UpdateSteps& steps) {
+bool RecordListModelBase::_update(const std::vector<qsizetype>& match, qsizetype nextSize,
+                                  UpdateSteps& steps) {
     const qsizetype size = qsizetype(match.size());
     std::vector<qsizetype> order; // the new places of the kept rows, in their present order
     order.reserve(match.size());

@@ -23,6 +23,11 @@ template <class Row> struct RecordRole {
     bool display = false; // Qt::DisplayRole reads it too
 };
 
+// A role that is a member of the row as it stands: {"name", recordField<&Row::name>}.
+template <auto Member, class Row> QVariant recordField(const Row& row) {
+    return QVariant::fromValue(row.*Member);
+}
+
 // What every record list shares: `count`, the role names of its table, and the update that keeps the
 // rows still present (the template below gives it the rows). A model whose rows are not one list of
 // records (months with their payments under them) stands on it directly, with a table over a view
@@ -139,7 +144,8 @@ protected:
         : RecordListModelBase(parent), m_roles(roles), m_key(key) {
         _setRoles(roles);
     }
-    explicit RecordListModel(Roles roles, QObject* parent = nullptr) : RecordListModel(roles, nullptr, parent) {}
+    explicit RecordListModel(Roles roles, QObject* parent = nullptr)
+        : RecordListModel(roles, nullptr, parent) {}
 
     // The value of a table role without `read`.
     virtual QVariant ownData(int row, int role) const {

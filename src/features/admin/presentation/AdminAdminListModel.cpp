@@ -27,7 +27,7 @@ const RecordRole<AdminEntry> adminRoles[] = {
     {"icon", [](const AdminEntry& a) -> QVariant { return AdminAdminListModel::icon(a); }},
     {"title", [](const AdminEntry& a) -> QVariant { return a.displayName(); }},
     {"subtitle", [](const AdminEntry& a) -> QVariant { return AdminAdminListModel::subtitle(a); }},
-    {"removable", [](const AdminEntry& a) -> QVariant { return a.removable; }},
+    {"removable", recordField<&AdminEntry::removable>},
 };
 
 } // namespace

@@ -28,12 +28,12 @@ namespace {
 using ClientRow = AdminClientRow;
 
 const RecordRole<ClientRow> clientRoles[] = {
-    {"clientId", [](const ClientRow& c) -> QVariant { return c.id; }},
+    {"clientId", recordField<&ClientRow::id>},
     {"title", [](const ClientRow& c) -> QVariant { return AdminClientListModel::title(c); }},
     {"subtitle", [](const ClientRow& c) -> QVariant { return AdminClientListModel::subtitle(c); }},
     {"badgeLabel",
      [](const ClientRow& c) -> QVariant { return c.isActive ? QStringLiteral("Активен") : QStringLiteral("Неактивен"); }},
-    {"badgePositive", [](const ClientRow& c) -> QVariant { return c.isActive; }},
+    {"badgePositive", recordField<&ClientRow::isActive>},
 };
 
 } // namespace

@@ -5,11 +5,11 @@ namespace zorvan {
 namespace {
 
 const RecordRole<AdminListEntry> entryRoles[] = {
-    {"icon", [](const AdminListEntry& e) -> QVariant { return e.icon; }},
-    {"title", [](const AdminListEntry& e) -> QVariant { return e.title; }},
-    {"subtitle", [](const AdminListEntry& e) -> QVariant { return e.subtitle; }},
-    {"badgeLabel", [](const AdminListEntry& e) -> QVariant { return e.badgeLabel; }},
-    {"badgePositive", [](const AdminListEntry& e) -> QVariant { return e.badgePositive; }},
+    {"icon", recordField<&AdminListEntry::icon>},
+    {"title", recordField<&AdminListEntry::title>},
+    {"subtitle", recordField<&AdminListEntry::subtitle>},
+    {"badgeLabel", recordField<&AdminListEntry::badgeLabel>},
+    {"badgePositive", recordField<&AdminListEntry::badgePositive>},
 };
 
 } // namespace

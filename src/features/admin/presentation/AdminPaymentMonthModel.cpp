@@ -39,8 +39,8 @@ const RecordRole<MonthRow> monthRoles[] = {
          return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::subtitle) : QString();
      }},
     {"expanded", [](const MonthRow& r) -> QVariant { return r.month.expanded; }},
-    {"monthIndex", [](const MonthRow& r) -> QVariant { return r.monthIndex; }},
-    {"lastInMonth", [](const MonthRow& r) -> QVariant { return r.last; }},
+    {"monthIndex", recordField<&MonthRow::monthIndex>},
+    {"lastInMonth", recordField<&MonthRow::last>},
 };
 
 } // namespace

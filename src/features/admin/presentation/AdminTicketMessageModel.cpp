@@ -10,7 +10,7 @@ using TicketMessage = AdminTicketMessage;
 
 const RecordRole<TicketMessage> messageRoles[] = {
     {"author", [](const TicketMessage& m) -> QVariant { return AdminTicketMessageModel::author(m); }},
-    {"body", [](const TicketMessage& m) -> QVariant { return m.body; }},
+    {"body", recordField<&TicketMessage::body>},
     {"time", [](const TicketMessage& m) -> QVariant { return AppFormatters::dateTime(m.createdAt); }},
     {"fromAdmin", [](const TicketMessage& m) -> QVariant { return m.isFromAdmin(); }},
 };

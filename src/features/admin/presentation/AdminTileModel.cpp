@@ -5,8 +5,8 @@ namespace zorvan {
 namespace {
 
 const RecordRole<AdminTile> tileRoles[] = {
-    {"label", [](const AdminTile& t) -> QVariant { return t.label; }},
-    {"value", [](const AdminTile& t) -> QVariant { return t.value; }},
+    {"label", recordField<&AdminTile::label>},
+    {"value", recordField<&AdminTile::value>},
 };
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 using TrafficClient = AdminTrafficClient;
 
 const RecordRole<TrafficClient> trafficRoles[] = {
-    {"title", [](const TrafficClient& c) -> QVariant { return c.title; }},
+    {"title", recordField<&TrafficClient::title>},
     {"onlineLine", [](const TrafficClient& c) -> QVariant { return c.onlineLine(); }},
     {"activityLine", [](const TrafficClient& c) -> QVariant { return c.activityLine(); }},
     {"ipLine", [](const TrafficClient& c) -> QVariant { return c.ipLine(); }},
@@ -19,6 +19,7 @@ const RecordRole<TrafficClient> trafficRoles[] = {
 
 // A card without a number for its client id is never matched.
 AdminTrafficClientModel::AdminTrafficClientModel(QObject* parent)
-    : RecordListModel(trafficRoles, [](const TrafficClient& c) { return c.clientId; }, parent) {}
+    : RecordListModel(
+          trafficRoles, [](const TrafficClient& c) { return c.clientId; }, parent) {}
 
 } // namespace zorvan
