@@ -29,33 +29,20 @@ const QList<ShellDestinationModel::Destination>& ShellDestinationModel::destinat
     return list;
 }
 
-int ShellDestinationModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(destinations().size());
-}
+namespace {
 
-QVariant ShellDestinationModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    const Destination& d = destinations().at(index.row());
-    switch (role) {
-    case PathRole:
-        return d.path;
-    case Qt::DisplayRole:
-    case LabelRole:
-        return d.label;
-    case IconRole:
-        return d.icon;
-    case SelectedIconRole:
-        return d.selectedIcon;
-    case SelectedCutoutRole:
-        return d.selectedCutout;
-    }
-    return {};
-}
+const RecordRole<ShellDestination> destinationRoles[] = {
+    {"path", recordField<&ShellDestination::path>},
+    {"label", recordField<&ShellDestination::label>, true},
+    {"icon", recordField<&ShellDestination::icon>},
+    {"selectedIcon", recordField<&ShellDestination::selectedIcon>},
+    {"selectedCutout", recordField<&ShellDestination::selectedCutout>},
+};
 
-QHash<int, QByteArray> ShellDestinationModel::roleNames() const {
-    return {{PathRole, "path"}, {LabelRole, "label"}, {IconRole, "icon"}, {SelectedIconRole, "selectedIcon"},
-            {SelectedCutoutRole, "selectedCutout"}};
+} // namespace
+
+ShellDestinationModel::ShellDestinationModel(QObject* parent) : RecordListModel(destinationRoles, parent) {
+    resetRows(destinations());
 }
 
 } // namespace zorvan

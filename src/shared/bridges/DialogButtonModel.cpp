@@ -2,39 +2,18 @@
 
 namespace zorvan {
 
-void DialogButtonModel::setButtons(QList<DialogButton> buttons) {
-    beginResetModel();
-    m_buttons = std::move(buttons);
-    endResetModel();
-}
+namespace {
 
-int DialogButtonModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_buttons.size());
-}
+const RecordRole<DialogButton> buttonRoles[] = {
+    {"buttonId", recordField<&DialogButton::id>},
+    {"label", recordField<&DialogButton::label>, true},
+    {"primary", [](const DialogButton& b) -> QVariant { return b.role == DialogButton::Role::Primary; }},
+    {"destructive",
+     [](const DialogButton& b) -> QVariant { return b.role == DialogButton::Role::Destructive; }},
+};
 
-QVariant DialogButtonModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    const DialogButton& button = m_buttons.at(index.row());
-    switch (role) {
-    case IdRole:
-        return button.id;
-    case Qt::DisplayRole:
-    case LabelRole:
-        return button.label;
-    case PrimaryRole:
-        return button.role == DialogButton::Role::Primary;
-    case DestructiveRole:
-        return button.role == DialogButton::Role::Destructive;
-    }
-    return {};
-}
+} // namespace
 
-QHash<int, QByteArray> DialogButtonModel::roleNames() const {
-    return {{IdRole, "buttonId"},
-            {LabelRole, "label"},
-            {PrimaryRole, "primary"},
-            {DestructiveRole, "destructive"}};
-}
+DialogButtonModel::DialogButtonModel(QObject* parent) : RecordListModel(buttonRoles, parent) {}
 
 } // namespace zorvan

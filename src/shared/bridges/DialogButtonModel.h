@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/platform/DialogHost.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
-// The buttons of the open dialog, in order.
-class DialogButtonModel : public QAbstractListModel {
+// The buttons of the open dialog, in order. Each dialog makes its buttons anew.
+class DialogButtonModel : public RecordListModel<DialogButton> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the dialog host")
@@ -16,17 +16,10 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, LabelRole, PrimaryRole, DestructiveRole };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit DialogButtonModel(QObject* parent = nullptr);
 
-    void setButtons(QList<DialogButton> buttons);
-    const QList<DialogButton>& buttons() const { return m_buttons; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<DialogButton> m_buttons;
+    void setButtons(QList<DialogButton> buttons) { resetRows(std::move(buttons)); }
+    const QList<DialogButton>& buttons() const { return rows(); }
 };
 
 } // namespace zorvan

@@ -2,23 +2,51 @@
 
 namespace zorvan {
 
+namespace {
+
+const RecordRole<DialogField> fieldRoles[] = {
+    {"fieldKey", recordField<&DialogField::key>},
+    {"label", recordField<&DialogField::label>, true},
+    {"hint", recordField<&DialogField::hint>},
+    {"text", recordField<&DialogField::text>},
+    {"input", [](const DialogField& f) -> QVariant { return int(f.input); }},
+    {"maxLength", recordField<&DialogField::maxLength>},
+    {"showCounter", recordField<&DialogField::showCounter>},
+    {"counter",
+     [](const DialogField& f) -> QVariant {
+         return QStringLiteral("%1/%2").arg(f.text.size()).arg(f.maxLength);
+     }},
+    {"choices", recordField<&DialogField::choices>},
+    {"choiceIndex", [](const DialogField& f) -> QVariant { return int(f.choices.indexOf(f.text)); }},
+    {"error"}, // the model's: set by a button's verdict
+};
+
+} // namespace
+
+DialogFieldModel::DialogFieldModel(QObject* parent) : RecordListModel(fieldRoles, parent) {}
+
 void DialogFieldModel::setFields(QList<DialogField> fields) {
-    beginResetModel();
-    m_fields = std::move(fields);
-    m_errors = QStringList(m_fields.size(), QString());
-    endResetModel();
+    // The errors of the dialog before go first: the new fields are read as soon as they are in.
+    m_errors.clear();
+    const qsizetype size = fields.size();
+    resetRows(std::move(fields));
+    m_errors = QStringList(size, QString());
+}
+
+QVariant DialogFieldModel::ownData(int row, int role) const {
+    return role == ErrorRole ? QVariant(m_errors.value(row)) : QVariant();
 }
 
 QMap<QString, QString> DialogFieldModel::values() const {
     QMap<QString, QString> values;
-    for (const DialogField& field : m_fields)
+    for (const DialogField& field : rows())
         values.insert(field.key, field.text);
     return values;
 }
 
 void DialogFieldModel::setErrors(const QMap<QString, QString>& errors) {
-    for (int row = 0; row < m_fields.size(); ++row) {
-        const QString error = errors.value(m_fields[row].key);
+    for (int row = 0; row < count(); ++row) {
+        const QString error = errors.value(rows()[row].key);
         if (m_errors[row] == error)
             continue;
         m_errors[row] = error;
@@ -27,61 +55,21 @@ void DialogFieldModel::setErrors(const QMap<QString, QString>& errors) {
 }
 
 void DialogFieldModel::setText(int row, const QString& text) {
-    if (row < 0 || row >= m_fields.size() || m_fields[row].text == text)
+    if (row < 0 || row >= count() || rows()[row].text == text)
         return;
-    m_fields[row].text = text;
+    DialogField& field = _rowAt(row);
+    field.text = text;
     // The field on screen already shows the text; only the counter follows.
-    if (m_fields[row].showCounter)
+    if (field.showCounter)
         emit dataChanged(index(row), index(row), {CounterRole});
 }
 
 void DialogFieldModel::choose(int row, int index) {
-    if (row < 0 || row >= m_fields.size() || index < 0 || index >= m_fields[row].choices.size())
+    if (row < 0 || row >= count() || index < 0 || index >= rows()[row].choices.size())
         return;
-    m_fields[row].text = m_fields[row].choices.at(index);
+    DialogField& field = _rowAt(row);
+    field.text = field.choices.at(index);
     emit dataChanged(this->index(row), this->index(row), {TextRole, ChoiceIndexRole});
-}
-
-int DialogFieldModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_fields.size());
-}
-
-QVariant DialogFieldModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    const DialogField& field = m_fields.at(index.row());
-    switch (role) {
-    case KeyRole:
-        return field.key;
-    case Qt::DisplayRole:
-    case LabelRole:
-        return field.label;
-    case HintRole:
-        return field.hint;
-    case TextRole:
-        return field.text;
-    case InputRole:
-        return int(field.input);
-    case MaxLengthRole:
-        return field.maxLength;
-    case ShowCounterRole:
-        return field.showCounter;
-    case CounterRole:
-        return QStringLiteral("%1/%2").arg(field.text.size()).arg(field.maxLength);
-    case ChoicesRole:
-        return field.choices;
-    case ChoiceIndexRole:
-        return int(field.choices.indexOf(field.text));
-    case ErrorRole:
-        return m_errors.value(index.row());
-    }
-    return {};
-}
-
-QHash<int, QByteArray> DialogFieldModel::roleNames() const {
-    return {{KeyRole, "fieldKey"},   {LabelRole, "label"},         {HintRole, "hint"},
-            {TextRole, "text"},      {InputRole, "input"},         {MaxLengthRole, "maxLength"},
-            {ShowCounterRole, "showCounter"}, {CounterRole, "counter"}, {ChoicesRole, "choices"}, {ChoiceIndexRole, "choiceIndex"}, {ErrorRole, "error"}};
 }
 
 } // namespace zorvan

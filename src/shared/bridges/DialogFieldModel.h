@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/platform/DialogHost.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The inputs of the open dialog; the view writes each edit (or choice) back through setText. An error
 // text set by a button's verdict shows under its field.
-class DialogFieldModel : public QAbstractListModel {
+class DialogFieldModel : public RecordListModel<DialogField> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the dialog host")
@@ -31,10 +31,11 @@ public:
     enum Input { TextInput, NumberInput, EmailInput, MultilineInput, ChoiceInput };
     Q_ENUM(Input)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit DialogFieldModel(QObject* parent = nullptr);
 
+    // Each dialog makes its fields anew.
     void setFields(QList<DialogField> fields);
-    const QList<DialogField>& fields() const { return m_fields; }
+    const QList<DialogField>& fields() const { return rows(); }
     QMap<QString, QString> values() const;
     void setErrors(const QMap<QString, QString>& errors);
 
@@ -42,12 +43,10 @@ public:
     // A choice field takes the entry at `index` of its choices.
     Q_INVOKABLE void choose(int row, int index);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+protected:
+    QVariant ownData(int row, int role) const override;
 
 private:
-    QList<DialogField> m_fields;
     QStringList m_errors; // by row
 };
 

@@ -1,22 +1,26 @@
 #pragma once
 
 #include "core/models/AccessServerInfo.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
-
-#include <optional>
 
 namespace zorvan {
 
+struct ServerCard {
+    AccessServerInfo server;
+    QString title;
+    bool current = false;
+    bool operator==(const ServerCard&) const = default;
+};
+
 // The location cards of the location screen, one row per location of the access (disabled ones
-// included) in the order received.
-class ServerCardModel : public QAbstractListModel {
+// included) in the order received. A location keeps its card (matched by its code) when the access
+// is loaded again.
+class ServerCardModel : public RecordListModel<ServerCard, QString> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by ServerSelectionScreenState")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         CodeRole = Qt::UserRole + 1, // [code] the location's code
@@ -33,29 +37,12 @@ public:
     };
     Q_ENUM(Role)
 
-    struct Card {
-        AccessServerInfo server;
-        QString title;
-        bool current = false;
-        bool operator==(const Card&) const = default;
-    };
+    using Card = ServerCard;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ServerCardModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_cards.size()); }
-    const Card& at(int row) const { return m_cards.at(row); }
-    // Same number of rows: changed rows are updated in place (the cards stay); otherwise a reset.
-    void setCards(QList<Card> cards);
-
-signals:
-    void countChanged();
-
-private:
-    QList<Card> m_cards;
+    const Card& at(int row) const { return rows().at(row); }
+    void setCards(QList<Card> cards) { setRows(std::move(cards)); }
 };
 
 } // namespace zorvan

@@ -1,39 +1,28 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "shared/frame/RecordListModel.h"
+
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // A list of texts for a Repeater (the newest log lines, the additional manual links).
-class TextListModel : public QAbstractListModel {
+class TextListModel : public RecordListModel<QString> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         TextRole = Qt::UserRole + 1, // [text] the text of the row
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit TextListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_texts.size()); }
-    const QStringList& texts() const { return m_texts; }
+    const QStringList& texts() const { return rows(); }
     // Replaces the rows; a list equal to the present one changes nothing.
-    void setTexts(const QStringList& texts);
-
-signals:
-    void countChanged();
-
-private:
-    QStringList m_texts;
+    void setTexts(const QStringList& texts) { setRows(texts); }
 };
 
 } // namespace zorvan

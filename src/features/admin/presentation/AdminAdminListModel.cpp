@@ -6,10 +6,6 @@
 
 namespace zorvan {
 
-int AdminAdminListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_admins.size());
-}
-
 QString AdminAdminListModel::icon(const AdminEntry& admin) {
     return admin.isFromEnvironment() ? QStringLiteral("shield") : QStringLiteral("admin_panel_settings");
 }
@@ -25,38 +21,18 @@ QString AdminAdminListModel::subtitle(const AdminEntry& admin) {
     return parts.join(QStringLiteral(" · "));
 }
 
-QVariant AdminAdminListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_admins.size())
-        return {};
-    const AdminEntry& a = m_admins.at(index.row());
-    switch (role) {
-    case IconRole:
-        return icon(a);
-    case TitleRole:
-        return a.displayName();
-    case SubtitleRole:
-        return subtitle(a);
-    case RemovableRole:
-        return a.removable;
-    default:
-        return {};
-    }
-}
+namespace {
 
-QHash<int, QByteArray> AdminAdminListModel::roleNames() const {
-    return {
-        {IconRole, "icon"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {RemovableRole, "removable"}};
-}
+const RecordRole<AdminEntry> adminRoles[] = {
+    {"icon", [](const AdminEntry& a) -> QVariant { return AdminAdminListModel::icon(a); }},
+    {"title", [](const AdminEntry& a) -> QVariant { return a.displayName(); }},
+    {"subtitle", [](const AdminEntry& a) -> QVariant { return AdminAdminListModel::subtitle(a); }},
+    {"removable", recordField<&AdminEntry::removable>},
+};
 
-void AdminAdminListModel::setAdmins(QList<AdminEntry> admins) {
-    if (admins == m_admins)
-        return;
-    const bool countChanges = admins.size() != m_admins.size();
-    beginResetModel();
-    m_admins = std::move(admins);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
+} // namespace
+
+AdminAdminListModel::AdminAdminListModel(QObject* parent)
+    : RecordListModel(adminRoles, [](const AdminEntry& a) { return a.id; }, parent) {}
 
 } // namespace zorvan

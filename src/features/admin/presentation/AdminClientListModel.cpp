@@ -6,10 +6,6 @@
 
 namespace zorvan {
 
-int AdminClientListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QString AdminClientListModel::title(const AdminClientRow& row) {
     return QLatin1Char('#') + QString::number(row.id) + QStringLiteral(" · ") + row.displayName();
 }
@@ -27,41 +23,22 @@ QString AdminClientListModel::subtitle(const AdminClientRow& row) {
     return parts.join(QStringLiteral(" · "));
 }
 
-QVariant AdminClientListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const AdminClientRow& row = m_rows.at(index.row());
-    switch (role) {
-    case ClientIdRole:
-        return row.id;
-    case TitleRole:
-        return title(row);
-    case SubtitleRole:
-        return subtitle(row);
-    case BadgeLabelRole:
-        return row.isActive ? QStringLiteral("Активен") : QStringLiteral("Неактивен");
-    case BadgePositiveRole:
-        return row.isActive;
-    default:
-        return {};
-    }
-}
+namespace {
 
-QHash<int, QByteArray> AdminClientListModel::roleNames() const {
-    return {{ClientIdRole, "clientId"},
-            {TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {BadgeLabelRole, "badgeLabel"},
-            {BadgePositiveRole, "badgePositive"}};
-}
+using ClientRow = AdminClientRow;
 
-void AdminClientListModel::setRows(QList<AdminClientRow> rows) {
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
+const RecordRole<ClientRow> clientRoles[] = {
+    {"clientId", recordField<&ClientRow::id>},
+    {"title", [](const ClientRow& c) -> QVariant { return AdminClientListModel::title(c); }},
+    {"subtitle", [](const ClientRow& c) -> QVariant { return AdminClientListModel::subtitle(c); }},
+    {"badgeLabel",
+     [](const ClientRow& c) -> QVariant { return c.isActive ? QStringLiteral("Активен") : QStringLiteral("Неактивен"); }},
+    {"badgePositive", recordField<&ClientRow::isActive>},
+};
+
+} // namespace
+
+AdminClientListModel::AdminClientListModel(QObject* parent)
+    : RecordListModel(clientRoles, [](const ClientRow& c) { return std::optional(c.id); }, parent) {}
 
 } // namespace zorvan

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "core/models/AdminClientRow.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The clients of the admin list, in the order received. Texts are made when a row is shown, so a long
 // answer costs only its records.
-class AdminClientListModel : public QAbstractListModel {
+class AdminClientListModel : public RecordListModel<AdminClientRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         ClientIdRole = Qt::UserRole + 1, // [clientId]
@@ -25,24 +23,10 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_rows.size()); }
-    const QList<AdminClientRow>& rows() const { return m_rows; }
-    void setRows(QList<AdminClientRow> rows);
+    explicit AdminClientListModel(QObject* parent = nullptr);
 
     static QString title(const AdminClientRow& row);
     static QString subtitle(const AdminClientRow& row);
-
-signals:
-    void countChanged();
-
-private:
-    QList<AdminClientRow> m_rows;
 };
 
 } // namespace zorvan

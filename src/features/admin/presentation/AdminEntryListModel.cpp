@@ -2,47 +2,18 @@
 
 namespace zorvan {
 
-int AdminEntryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
+namespace {
 
-QVariant AdminEntryListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const Entry& e = m_entries.at(index.row());
-    switch (role) {
-    case IconRole:
-        return e.icon;
-    case TitleRole:
-        return e.title;
-    case SubtitleRole:
-        return e.subtitle;
-    case BadgeLabelRole:
-        return e.badgeLabel;
-    case BadgePositiveRole:
-        return e.badgePositive;
-    default:
-        return {};
-    }
-}
+const RecordRole<AdminListEntry> entryRoles[] = {
+    {"icon", recordField<&AdminListEntry::icon>},
+    {"title", recordField<&AdminListEntry::title>},
+    {"subtitle", recordField<&AdminListEntry::subtitle>},
+    {"badgeLabel", recordField<&AdminListEntry::badgeLabel>},
+    {"badgePositive", recordField<&AdminListEntry::badgePositive>},
+};
 
-QHash<int, QByteArray> AdminEntryListModel::roleNames() const {
-    return {{IconRole, "icon"},
-            {TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {BadgeLabelRole, "badgeLabel"},
-            {BadgePositiveRole, "badgePositive"}};
-}
+} // namespace
 
-void AdminEntryListModel::setEntries(QList<Entry> entries) {
-    if (entries == m_entries)
-        return;
-    const bool countChanges = entries.size() != m_entries.size();
-    beginResetModel();
-    m_entries = std::move(entries);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
+AdminEntryListModel::AdminEntryListModel(QObject* parent) : RecordListModel(entryRoles, parent) {}
 
 } // namespace zorvan

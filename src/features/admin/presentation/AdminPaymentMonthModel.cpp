@@ -6,6 +6,49 @@
 
 namespace zorvan {
 
+namespace {
+
+using Month = AdminPaymentMonthModel::Month;
+using RowKind = AdminPaymentMonthModel::RowKind;
+
+// A row as its monthRoles see it: a month's header, one of its payments or its progress row.
+struct MonthRow {
+    const Month& month;
+    int monthIndex;
+    int inMonth; // 0 for the header
+    RowKind kind;
+    bool last;
+};
+
+QString paymentText(const MonthRow& r, QString AdminPaymentMonthModel::Payment::*text) {
+    return AdminPaymentsScreenState::paymentEntry(r.month.payments.at(r.inMonth - 1)).*text;
+}
+
+const RecordRole<MonthRow> monthRoles[] = {
+    {"kind", [](const MonthRow& r) -> QVariant { return int(r.kind); }},
+    {"title",
+     [](const MonthRow& r) -> QVariant {
+         if (r.kind == RowKind::Month)
+             return r.month.key;
+         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::title) : QString();
+     }},
+    {"subtitle",
+     [](const MonthRow& r) -> QVariant {
+         if (r.kind == RowKind::Month)
+             return r.month.subtitle;
+         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::subtitle) : QString();
+     }},
+    {"expanded", [](const MonthRow& r) -> QVariant { return r.month.expanded; }},
+    {"monthIndex", recordField<&MonthRow::monthIndex>},
+    {"lastInMonth", recordField<&MonthRow::last>},
+};
+
+} // namespace
+
+AdminPaymentMonthModel::AdminPaymentMonthModel(QObject* parent) : RecordListModelBase(parent) {
+    _setRoles<MonthRow>(monthRoles);
+}
+
 int AdminPaymentMonthModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rowCount;
 }
@@ -41,37 +84,15 @@ int AdminPaymentMonthModel::monthRow(int monthIndex) const {
 QVariant AdminPaymentMonthModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rowCount)
         return {};
+    const int entry = _entry(role);
+    if (entry < 0)
+        return {};
     const auto after = std::upper_bound(m_firstRows.begin(), m_firstRows.end(), index.row());
     const int m = int(after - m_firstRows.begin()) - 1;
     const Month& month = m_months.at(m);
     const int inMonth = index.row() - m_firstRows[size_t(m)];
     const RowKind kind = inMonth == 0 ? RowKind::Month : month.loaded ? RowKind::Payment : RowKind::Progress;
-    switch (role) {
-    case KindRole:
-        return int(kind);
-    case TitleRole:
-    case SubtitleRole: {
-        if (kind == RowKind::Month)
-            return role == TitleRole ? month.key : month.subtitle;
-        if (kind == RowKind::Progress)
-            return QString();
-        const Payment p = AdminPaymentsScreenState::paymentEntry(month.payments.at(inMonth - 1));
-        return role == TitleRole ? p.title : p.subtitle;
-    }
-    case ExpandedRole:
-        return month.expanded;
-    case MonthIndexRole:
-        return m;
-    case LastInMonthRole:
-        return inMonth == _bodyRows(month);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> AdminPaymentMonthModel::roleNames() const {
-    return {{KindRole, "kind"},         {TitleRole, "title"},           {SubtitleRole, "subtitle"},
-            {ExpandedRole, "expanded"}, {MonthIndexRole, "monthIndex"}, {LastInMonthRole, "lastInMonth"}};
+    return monthRoles[size_t(entry)].read({month, m, inMonth, kind, inMonth == _bodyRows(month)});
 }
 
 void AdminPaymentMonthModel::_updateMonth(int i, Month month) {

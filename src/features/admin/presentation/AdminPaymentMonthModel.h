@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/AdminMonthPayment.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -15,11 +15,10 @@ namespace zorvan {
 // are on the way, a progress row) are rows under it. Opening or closing a month inserts or removes
 // only its rows, and a payment's texts are made when its row is shown, so a month of thousands costs
 // no more to open than a small one.
-class AdminPaymentMonthModel : public QAbstractListModel {
+class AdminPaymentMonthModel : public RecordListModelBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum class RowKind { Month, Payment, Progress };
     Q_ENUM(RowKind)
@@ -48,21 +47,16 @@ public:
         bool operator==(const Month&) const = default;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit AdminPaymentMonthModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return m_rowCount; }
     const QList<Month>& months() const { return m_months; }
     // The same months as before: only the rows of the months that changed are touched.
     void setMonths(QList<Month> months);
     // The row of the month at `monthIndex`.
     int monthRow(int monthIndex) const;
-
-signals:
-    void countChanged();
 
 private:
     static int _bodyRows(const Month& month);

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/models/AdminTicketMessage.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The messages of one ticket, in the order received, as the bubbles show them.
-class AdminTicketMessageModel : public QAbstractListModel {
+class AdminTicketMessageModel : public RecordListModel<AdminTicketMessage> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         AuthorRole = Qt::UserRole + 1, // [author] "Поддержка" or "Клиент"
@@ -23,23 +21,12 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit AdminTicketMessageModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_messages.size()); }
-    const QList<AdminTicketMessage>& messages() const { return m_messages; }
-    void setMessages(QList<AdminTicketMessage> messages);
+    const QList<AdminTicketMessage>& messages() const { return rows(); }
+    void setMessages(QList<AdminTicketMessage> messages) { setRows(std::move(messages)); }
 
     static QString author(const AdminTicketMessage& message);
-
-signals:
-    void countChanged();
-
-private:
-    QList<AdminTicketMessage> m_messages;
 };
 
 } // namespace zorvan

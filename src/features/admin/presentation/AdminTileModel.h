@@ -1,14 +1,21 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QList>
+#include "shared/frame/RecordListModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
-// The figures of a dashboard grid: a value over its label.
-class AdminTileModel : public QAbstractListModel {
+struct AdminTile {
+    QString label;
+    QString value;
+    bool operator==(const AdminTile&) const = default;
+};
+
+// The figures of a dashboard grid: a value over its label. Tiles are matched by their place, so new
+// figures change the values in place (no delegates rebuilt).
+class AdminTileModel : public RecordListModel<AdminTile> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
@@ -19,24 +26,12 @@ public:
     };
     Q_ENUM(Role)
 
-    struct Tile {
-        QString label;
-        QString value;
-        bool operator==(const Tile&) const = default;
-    };
+    using Tile = AdminTile;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit AdminTileModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<Tile>& tiles() const { return m_tiles; }
-    // Same number of tiles: values change in place (no delegates rebuilt).
-    void setTiles(QList<Tile> tiles);
-
-private:
-    QList<Tile> m_tiles;
+    const QList<Tile>& tiles() const { return rows(); }
+    void setTiles(QList<Tile> tiles) { setRows(std::move(tiles)); }
 };
 
 } // namespace zorvan

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/models/AdminTrafficClient.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
@@ -11,11 +10,10 @@ namespace zorvan {
 // The client cards of the traffic page, in the order of the answer. A new answer changes the rows in
 // place: a client still present keeps its row (moved where the answer now has it, its texts updated),
 // so the list keeps its delegates and its scroll position. Texts are made when a row is shown.
-class AdminTrafficClientModel : public QAbstractListModel {
+class AdminTrafficClientModel : public RecordListModel<AdminTrafficClient> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by a screen state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         TitleRole = Qt::UserRole + 1, // [title] "full_name", else "email", else "Клиент #id"
@@ -27,25 +25,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_rows.size()); }
-    const QList<AdminTrafficClient>& rows() const { return m_rows; }
-    void setRows(QList<AdminTrafficClient> rows);
-
-signals:
-    void countChanged();
-
-private:
-    // Moves and inserts rows so that they follow `next`; false when too much changed for that to be
-    // worth it (the caller resets instead).
-    bool _update(const QList<AdminTrafficClient>& next);
-
-    QList<AdminTrafficClient> m_rows;
+    explicit AdminTrafficClientModel(QObject* parent = nullptr);
 };
 
 } // namespace zorvan

@@ -1,18 +1,32 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QList>
+#include "shared/frame/RecordListModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
+struct VpnDeviceCard {
+    qint64 deviceId = 0;
+    QString name;
+    QString subtitle;
+    bool usedHere = false;
+    bool showUseHere = false;
+    bool useHereEnabled = false;
+    bool showLinks = false;
+    bool showRename = false;
+    bool showDisable = false;
+    bool showRetry = false;
+    bool actionsEnabled = false;
+    bool operator==(const VpnDeviceCard&) const = default;
+};
+
 // The device cards of the VPN devices page, one row per device in the service's order.
-class VpnDeviceCardModel : public QAbstractListModel {
+class VpnDeviceCardModel : public RecordListModel<VpnDeviceCard> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by VpnDevicesScreenState")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         DeviceIdRole = Qt::UserRole + 1, // [deviceId]
@@ -29,38 +43,14 @@ public:
     };
     Q_ENUM(Role)
 
-    struct Card {
-        qint64 deviceId = 0;
-        QString name;
-        QString subtitle;
-        bool usedHere = false;
-        bool showUseHere = false;
-        bool useHereEnabled = false;
-        bool showLinks = false;
-        bool showRename = false;
-        bool showDisable = false;
-        bool showRetry = false;
-        bool actionsEnabled = false;
-        bool operator==(const Card&) const = default;
-    };
+    using Card = VpnDeviceCard;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit VpnDeviceCardModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_cards.size()); }
-    const QList<Card>& cards() const { return m_cards; }
-    // Replaces the rows. The same devices in the same order only update their rows, so the cards on
-    // screen (and the keyboard focus in them) stay.
-    void setCards(const QList<Card>& cards);
-
-signals:
-    void countChanged();
-
-private:
-    QList<Card> m_cards;
+    const QList<Card>& cards() const { return rows(); }
+    // Replaces the rows. A device still listed keeps its row (moved where the list now has it), so its
+    // card on screen (and the keyboard focus in it) stays.
+    void setCards(const QList<Card>& cards) { setRows(cards); }
 };
 
 } // namespace zorvan

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "features/legal/application/LegalDocuments.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The sections of one legal document, in order.
-class LegalSectionListModel : public QAbstractListModel {
+class LegalSectionListModel : public RecordListModel<LegalDocumentSection> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by LegalDocumentState")
@@ -16,16 +16,9 @@ public:
     enum Role { TitleRole = Qt::UserRole + 1, BodyRole };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit LegalSectionListModel(QObject* parent = nullptr);
 
-    void setSections(QList<LegalDocumentSection> sections);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<LegalDocumentSection> m_sections;
+    void setSections(QList<LegalDocumentSection> sections) { setRows(std::move(sections)); }
 };
 
 } // namespace zorvan

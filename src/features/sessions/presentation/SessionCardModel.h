@@ -1,18 +1,37 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QList>
+#include "shared/frame/RecordListModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
+struct SessionCard {
+    qint64 sessionId = 0;
+    bool current = false;
+    QString stateBadge;
+    bool stateBadgePositive = false;
+    QString name;
+    QString platform;
+    QString appVersion;
+    QString osVersion;
+    QString lastSeen;
+    QString shortUid;
+    QString created;
+    QString updated;
+    bool showButton = false;
+    QString buttonLabel;
+    bool revoking = false;
+    QString actionDescription;
+    bool operator==(const SessionCard&) const = default;
+};
+
 // The login session cards, in the page's order (current, others, revoked).
-class SessionCardModel : public QAbstractListModel {
+class SessionCardModel : public RecordListModel<SessionCard> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by DevicesScreenState")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         SessionIdRole = Qt::UserRole + 1, // [sessionId]
@@ -34,42 +53,13 @@ public:
     };
     Q_ENUM(Role)
 
-    struct Card {
-        qint64 sessionId = 0;
-        bool current = false;
-        QString stateBadge;
-        bool stateBadgePositive = false;
-        QString name;
-        QString platform;
-        QString appVersion;
-        QString osVersion;
-        QString lastSeen;
-        QString shortUid;
-        QString created;
-        QString updated;
-        bool showButton = false;
-        QString buttonLabel;
-        bool revoking = false;
-        QString actionDescription;
-        bool operator==(const Card&) const = default;
-    };
+    using Card = SessionCard;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit SessionCardModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_cards.size()); }
-    const QList<Card>& cards() const { return m_cards; }
-    // Replaces the rows; the same sessions in the same order only update their rows.
-    void setCards(const QList<Card>& cards);
-
-signals:
-    void countChanged();
-
-private:
-    QList<Card> m_cards;
+    const QList<Card>& cards() const { return rows(); }
+    // Replaces the rows; a session still listed keeps its row.
+    void setCards(const QList<Card>& cards) { setRows(cards); }
 };
 
 } // namespace zorvan

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/models/SupportMessage.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
-// The messages of the open support conversation, in the service's order.
-class SupportMessageListModel : public QAbstractListModel {
+// The messages of the open support conversation, in the service's order. Messages carry no id: rows
+// are matched by their place, so a message added to the end is one inserted row.
+class SupportMessageListModel : public RecordListModel<SupportMessage> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by SupportScreenState")
@@ -21,19 +21,12 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit SupportMessageListModel(QObject* parent = nullptr);
 
     // The messages of the open ticket; an empty list while none is loaded.
-    void setMessages(QList<SupportMessage> messages);
+    void setMessages(QList<SupportMessage> messages) { setRows(std::move(messages)); }
 
     static QString author(const SupportMessage& message);
-
-private:
-    QList<SupportMessage> m_messages;
 };
 
 } // namespace zorvan

@@ -4,50 +4,36 @@
 
 namespace zorvan {
 
-int SupportTicketListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_tickets.size());
-}
+namespace {
 
-QVariant SupportTicketListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_tickets.size())
-        return {};
-    const SupportTicket& ticket = m_tickets.at(index.row());
-    switch (role) {
-    case TicketIdRole:
-        return ticket.id;
-    case TitleRole:
-        return title(ticket);
-    case SubtitleRole:
-        return subtitle(ticket);
-    case SelectedRole:
-        return m_selected == ticket.id;
-    default:
-        return {};
-    }
-}
+const RecordRole<SupportTicket> ticketRoles[] = {
+    {"ticketId", recordField<&SupportTicket::id>},
+    {"title", [](const SupportTicket& t) -> QVariant { return SupportTicketListModel::title(t); }},
+    {"subtitle", [](const SupportTicket& t) -> QVariant { return SupportTicketListModel::subtitle(t); }},
+    {"selected"}, // the model's: which ticket is open
+};
 
-QHash<int, QByteArray> SupportTicketListModel::roleNames() const {
-    return {{TicketIdRole, "ticketId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SelectedRole, "selected"}};
-}
+} // namespace
 
-void SupportTicketListModel::setTickets(QList<SupportTicket> tickets) {
-    beginResetModel();
-    m_tickets = std::move(tickets);
-    endResetModel();
+SupportTicketListModel::SupportTicketListModel(QObject* parent)
+    : RecordListModel(ticketRoles, [](const SupportTicket& t) { return std::optional(t.id); }, parent) {}
+
+QVariant SupportTicketListModel::ownData(int row, int role) const {
+    return role == SelectedRole ? QVariant(m_selected == rows().at(row).id) : QVariant();
 }
 
 void SupportTicketListModel::setSelected(std::optional<qint64> ticketId) {
     if (m_selected == ticketId)
         return;
     m_selected = ticketId;
-    if (!m_tickets.isEmpty())
-        emit dataChanged(index(0), index(int(m_tickets.size()) - 1), {SelectedRole});
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
 }
 
 std::optional<qint64> SupportTicketListModel::ticketIdAt(int row) const {
-    if (row < 0 || row >= m_tickets.size())
+    if (row < 0 || row >= count())
         return std::nullopt;
-    return m_tickets.at(row).id;
+    return rows().at(row).id;
 }
 
 QString SupportTicketListModel::title(const SupportTicket& ticket) {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/models/SupportTicket.h"
+#include "shared/frame/RecordListModel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The ticket cards of the support page, in the service's order.
-class SupportTicketListModel : public QAbstractListModel {
+class SupportTicketListModel : public RecordListModel<SupportTicket> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by SupportScreenState")
@@ -22,13 +21,9 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit SupportTicketListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void setTickets(QList<SupportTicket> tickets);
+    void setTickets(QList<SupportTicket> tickets) { setRows(std::move(tickets)); }
     void setSelected(std::optional<qint64> ticketId);
 
     // The id of the ticket on that row; nothing for a row that is not there.
@@ -37,8 +32,10 @@ public:
     static QString title(const SupportTicket& ticket);
     static QString subtitle(const SupportTicket& ticket);
 
+protected:
+    QVariant ownData(int row, int role) const override;
+
 private:
-    QList<SupportTicket> m_tickets;
     std::optional<qint64> m_selected;
 };
 
