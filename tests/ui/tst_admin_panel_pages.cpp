@@ -83,7 +83,8 @@ class TestAdminPanelPages : public QObject {
         QTest::mousePress(&ui->window, Qt::LeftButton, Qt::NoModifier, start.toPoint());
         for (int step = 1; step <= 20; ++step)
             QTest::mouseMove(&ui->window, (start + QPointF(0, step * 15)).toPoint(), 10);
-        QTest::mouseRelease(&ui->window, Qt::LeftButton, Qt::NoModifier, (start + QPointF(0, 300)).toPoint(), 10);
+        const QPoint end = (start + QPointF(0, 300)).toPoint();
+        QTest::mouseRelease(&ui->window, Qt::LeftButton, Qt::NoModifier, end, 10);
     }
     QString pageTitle() const { return text("pageTitle"); }
     int visibleCount(const char* name) const {
@@ -539,8 +540,9 @@ private slots:
         inputs.insert(QStringLiteral("adminApi"), QVariant::fromValue<QObject*>(handle.get()));
         QVERIFY(ui->load(adminPage(file.toLatin1().constData()), inputs));
         QTRY_COMPARE(service().requestCount("GET", path), 1);
-        if (shown.isEmpty()) // an empty list without a text: loaded, and no progress
-            QTRY_VERIFY(!ui->findVisible(QStringLiteral("listProgress")).size() && !ui->findVisible(QStringLiteral("listError")).size());
+        if (shown.isEmpty()) // an empty list without a text: loaded, no progress and no failure
+            QTRY_VERIFY(ui->findVisible(QStringLiteral("listProgress")).isEmpty() &&
+                        ui->findVisible(QStringLiteral("listError")).isEmpty());
         else
             QTRY_VERIFY(!ui->findVisible(shown).isEmpty());
         QQuickItem* pulled = ui->findVisible(list).value(0);
