@@ -623,19 +623,19 @@ QList<PageCase> pageCases() {
         {"admin dashboard", "AdminApi.getStats",
          [](Stack& s, PlatformServices&) {
              auto state = std::make_unique<AdminScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              return page(std::move(state));
          }},
         {"admin clients", "AdminApi.listClients",
          [](Stack& s, PlatformServices&) {
              auto state = std::make_unique<AdminClientsScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              return page(std::move(state));
          }},
         {"admin client", "AdminApi.getClient",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<AdminClientDetailsState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              state->setPlatform(&platform);
              state->setClientId(demo::DemoService::kClientId);
              return page(std::move(state));
@@ -643,20 +643,20 @@ QList<PageCase> pageCases() {
         {"admin traffic", "AdminApi.traffic",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<AdminTrafficScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              state->setPlatform(&platform);
              return page(std::move(state));
          }},
         {"admin tickets", "AdminApi.listTickets",
          [](Stack& s, PlatformServices&) {
              auto state = std::make_unique<AdminTicketsScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              return page(std::move(state));
          }},
         {"admin ticket", "AdminApi.getTicket",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<AdminTicketDetailsState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              state->setPlatform(&platform);
              state->setTicketId(701);
              return page(std::move(state));
@@ -664,20 +664,20 @@ QList<PageCase> pageCases() {
         {"admin payments", "AdminApi.listPaymentMonths",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<AdminPaymentsScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              state->setPlatform(&platform);
              return page(std::move(state));
          }},
         {"admin audit log", "AdminApi.listAudit",
          [](Stack& s, PlatformServices&) {
              auto state = std::make_unique<AdminAuditScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              return page(std::move(state));
          }},
         {"administrators", "AdminApi.listAdmins",
          [](Stack& s, PlatformServices& platform) {
              auto state = std::make_unique<AdminAdminsScreenState>();
-             state->setAdminApi(&s.adminApi);
+             state->setApi(&s.adminApi);
              state->setPlatform(&platform);
              return page(std::move(state));
          }},

@@ -1,5 +1,6 @@
 #include "PageHarness.h"
 #include "ServiceHarness.h"
+#include "RequestsInFlight.h"
 #include "UiHarness.h"
 
 #include "core/api/AdminApi.h"
@@ -7,6 +8,7 @@
 #include "shared/widgets/Theme.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <random>
 #include <QtTest>
 
@@ -35,6 +37,9 @@ Json trafficAnswer(const QList<int>& ids, const QSet<int>& online = {}) {
                 {"clients", std::move(clients)}};
 }
 
+// What a page's body is in when it is pulled.
+enum class Body { Loading, Failed, Empty, Content };
+
 QList<int> range(int first, int count) {
     QList<int> ids;
     for (int id = first; id < first + count; ++id)
@@ -42,6 +47,8 @@ QList<int> range(int first, int count) {
     return ids;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Body)
 
 // The admin traffic, tickets, broadcast, payments, audit and administrators pages: the real QML over
 // the demo service, clicked and pressed as a user and a screen reader would.
@@ -66,8 +73,18 @@ class TestAdminPanelPages : public QObject {
     // The item shown once the rows made by a reload have replaced the old ones (those are deleted a
     // moment later and must not be clicked).
     QQuickItem* settledShown(const char* name) {
-        QTest::qWait(200);
+        QTest::qWait(200 * test::slowdown);
         return shown(name);
+    }
+    // Drags the list down past its pull distance and lets go, as a user pulls it to refresh.
+    void pull(QQuickItem* list) {
+        // Beside the cards and short of the scroll bar: a press on a text would start a selection.
+        const QPointF start = list->mapToScene(QPointF(list->width() - 20, 40));
+        QTest::mousePress(&ui->window, Qt::LeftButton, Qt::NoModifier, start.toPoint());
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(&ui->window, (start + QPointF(0, step * 15)).toPoint(), 10);
+        const QPoint end = (start + QPointF(0, 300)).toPoint();
+        QTest::mouseRelease(&ui->window, Qt::LeftButton, Qt::NoModifier, end, 10);
     }
     QString pageTitle() const { return text("pageTitle"); }
     int visibleCount(const char* name) const {
@@ -124,11 +141,13 @@ private slots:
         // The refresh button is off while a load runs, and a press then sends nothing.
         QQuickItem* refresh = shown("refreshButton");
         QVERIFY(refresh->isEnabled());
-        service().setDelay("/admin/traffic", 400);
+        service().holdAnswers("/admin/traffic");
         QVERIFY(ui->click(refresh));
         QTRY_VERIFY(shown("loadingBar"));
         QVERIFY(!refresh->isEnabled());
         testing::UiHarness::pressAction(refresh);
+        QTRY_COMPARE(service().heldAnswerCount(), 1);
+        service().releaseAnswers();
         QTRY_VERIFY(!shown("loadingBar"));
         QCOMPARE(service().requestCount("GET", "/admin/traffic"), 2);
 
@@ -234,7 +253,7 @@ private slots:
         QVERIFY(ui->click(shown("refreshButton")));
         QTRY_COMPARE(service().requestCount("GET", "/admin/traffic"), 2);
         QTRY_VERIFY(!shown("loadingBar"));
-        QTest::qWait(200);
+        QTest::qWait(200 * test::slowdown);
         QCOMPARE(list->property("contentY").toReal(), contentY);
         QVERIFY(!cardOf(2));
     }
@@ -247,8 +266,10 @@ private slots:
         QTRY_COMPARE(service().requestCount("GET", "/admin/traffic"), 1);
         QVERIFY(shown("loadingBar"));
         ui->unload();
+        QSignalSpy answered(&service(), &DemoService::requestHandled);
         service().releaseAnswers();
-        test::processEventsFor(std::chrono::milliseconds(300 * test::slowdown));
+        QTRY_COMPARE(answered.size(), 1);
+        test::waitForRequestsInFlight(*h->api, 10000 * test::slowdown);
         QVERIFY(!ui->page);
         QVERIFY(ui->messages.texts().isEmpty());
         QVERIFY(ui->dialogs.questions().isEmpty());
@@ -283,7 +304,7 @@ private slots:
     void openTicketReply() {
         QVERIFY(open("AdminTicketDetailsScreen.qml", {{"ticketId", 701}}));
         QCOMPARE(pageTitle(), "Тикет #701");
-        QTRY_VERIFY(shown("conversation"));
+        QTRY_VERIFY(shown("headerCard"));
         QCOMPARE(text("subjectText"), "Не подключается сервер в Германии");
         QTRY_COMPARE(visibleCount("messageBubble"), 2);
         QVERIFY(shown("closeTicketButton"));
@@ -326,12 +347,14 @@ private slots:
         QVERIFY(shown("audienceActive")->property("checked").toBool());
         QVERIFY(!shown("audienceAll")->property("checked").toBool());
         type(ui->find("messageFieldInput"), QStringLiteral("c"));
-        service().setBroadcastPause(300);
+        service().holdAnswers("/admin/broadcast");
         ui->dialogs.answer(QStringLiteral("confirm"));
         QVERIFY(ui->click(shown("sendButton")));
         QTRY_COMPARE(shown("sendButton")->property("text").toString(), "Отправляется…");
         QVERIFY(!shown("sendButton")->isEnabled());
         QVERIFY(shown("sendingCircle"));
+        QTRY_COMPARE(service().heldAnswerCount(), 1);
+        service().releaseAnswers();
         QTRY_VERIFY(shown("resultCard"));
         QVERIFY(text("resultText").startsWith("Доставлено: "));
         QCOMPARE(shown("sendButton")->property("text").toString(), "Отправить");
@@ -433,15 +456,102 @@ private slots:
         QCOMPARE(ui->dialogs.questions()[0].title, "Удалить администратора?");
 
         // Busy while an add runs: the add and delete buttons are off.
-        service().setDelay("/admin/admins", 400, "POST");
+        service().holdAnswers("/admin/admins", "POST");
         ui->dialogs.answer(QStringLiteral("confirm"), {{"telegram_id", "5550001"}});
         QVERIFY(ui->click(shown("addButton")));
         QTRY_VERIFY(!shown("addButton")->isEnabled());
         QVERIFY(!shown("deleteButton")->isEnabled());
+        QTRY_COMPARE(service().heldAnswerCount(), 1);
+        service().releaseAnswers();
         QTRY_VERIFY(shown("addButton")->isEnabled());
         QCOMPARE(ui->messages.last(), "Администратор добавлен");
         QTRY_COMPARE(visibleCount("adminCard"), 4);
         QVERIFY(shown("deleteButton")->isEnabled());
+    }
+
+    void pullRefreshesInEveryState_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariantMap>("inputs");
+        QTest::addColumn<QString>("path");    // the request of the page's load
+        QTest::addColumn<QString>("list");    // what is pulled
+        QTest::addColumn<Body>("body");
+        QTest::addColumn<QByteArray>("answer"); // Empty: the answer with nothing in it
+        QTest::addColumn<QString>("shown");   // what the body shows then; none: no text at all
+        struct Page {
+            const char* name;
+            const char* file;
+            QVariantMap inputs;
+            const char* path;
+            const char* list;
+            const char* loading;
+            const char* failed;
+            const char* content;
+            QByteArray empty; // none: the page has no empty answer
+            const char* emptyShown;
+        };
+        const QList<Page> pages = {
+            {"dashboard", "AdminScreen.qml", {}, "/admin/stats", "adminContent", "statsProgress", "statsErrorCard",
+             "statsFigures", {}, ""},
+            {"clients", "AdminClientsScreen.qml", {}, "/admin/clients", "clientList", "listProgress", "listError",
+             "clientCard", R"({"clients": []})", "emptyText"},
+            {"client", "AdminClientDetailsScreen.qml", {{"clientId", 42}}, "/admin/clients/42", "clientContent",
+             "pageProgress", "pageError", "accountCard", {}, ""},
+            {"tickets", "AdminTicketsScreen.qml", {}, "/admin/tickets", "ticketList", "listProgress", "listError",
+             "ticketCard", R"({"open_count": 0, "tickets": []})", "emptyText"},
+            {"ticket", "AdminTicketDetailsScreen.qml", {{"ticketId", 701}}, "/admin/tickets/701", "messageList",
+             "pageProgress", "pageError", "messageBubble", {}, ""},
+            {"payments", "AdminPaymentsScreen.qml", {}, "/admin/payments/months", "monthList", "listProgress",
+             "listError", "monthCard", R"({"months": []})", "emptyText"},
+            {"audit", "AdminAuditScreen.qml", {}, "/admin/audit", "auditList", "listProgress", "listError",
+             "auditEntry", R"({"entries": []})", "emptyText"},
+            {"administrators", "AdminAdminsScreen.qml", {}, "/admin/admins", "adminList", "listProgress",
+             "listError", "adminCard", R"({"admins": []})", ""},
+        };
+        for (const Page& p : pages) {
+            const auto row = [&](const char* state, Body body, const QByteArray& answer, const char* shown) {
+                QTest::addRow("%s, %s", p.name, state) << QString::fromLatin1(p.file) << p.inputs
+                                                       << QString::fromLatin1(p.path) << QString::fromLatin1(p.list)
+                                                       << body << answer << QString::fromLatin1(shown);
+            };
+            row("loading", Body::Loading, {}, p.loading);
+            row("failed", Body::Failed, {}, p.failed);
+            if (!p.empty.isEmpty())
+                row("empty", Body::Empty, p.empty, p.emptyShown);
+            row("content", Body::Content, {}, p.content);
+        }
+    }
+
+    // Pulling the page's list or column down reloads in every state of its body: while the first load
+    // runs, on its failure, on an empty answer, and with content.
+    void pullRefreshesInEveryState() {
+        QFETCH(QString, file);
+        QFETCH(QVariantMap, inputs);
+        QFETCH(QString, path);
+        QFETCH(QString, list);
+        QFETCH(Body, body);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        if (body == Body::Loading)
+            service().holdAnswers(path);
+        if (body == Body::Failed)
+            service().failNext(path, 1, 500, Json{{"detail", "Сбой"}});
+        if (body == Body::Empty)
+            service().failNext(path, 1, 200, Json::parse(answer.constData()));
+        inputs.insert(QStringLiteral("adminApi"), QVariant::fromValue<QObject*>(handle.get()));
+        QVERIFY(ui->load(adminPage(file.toLatin1().constData()), inputs));
+        QTRY_COMPARE(service().requestCount("GET", path), 1);
+        if (shown.isEmpty()) // an empty list without a text: loaded, no progress and no failure
+            QTRY_VERIFY(ui->findVisible(QStringLiteral("listProgress")).isEmpty() &&
+                        ui->findVisible(QStringLiteral("listError")).isEmpty());
+        else
+            QTRY_VERIFY(!ui->findVisible(shown).isEmpty());
+        QQuickItem* pulled = ui->findVisible(list).value(0);
+        QVERIFY(pulled);
+        QSignalSpy pulls(pulled, SIGNAL(pulled()));
+        pull(pulled);
+        QCOMPARE(pulls.size(), 1);
+        QTRY_COMPARE(service().requestCount("GET", path), 2);
+        service().releaseAnswers();
     }
 };
 

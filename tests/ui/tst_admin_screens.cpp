@@ -22,8 +22,8 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
 
 } // namespace
 
-// The administration pages in the program's window, signed in as the administrator; the functions
-// run in order and share the window.
+// The administration pages in the program's window, signed in as the administrator. The functions
+// share the window; each opens the page it needs, so any of them runs alone.
 class TestAdminScreens : public QObject {
     Q_OBJECT
 
@@ -35,7 +35,17 @@ class TestAdminScreens : public QObject {
         return found;
     }
     bool waitVisible(const char* name) {
-        return QTest::qWaitFor([&] { return ui->find(QString::fromLatin1(name)) != nullptr; }, 10000);
+        return QTest::qWaitFor([&] { return ui->find(QString::fromLatin1(name)) != nullptr; },
+                               10000 * test::slowdown);
+    }
+    // The clients list, fresh (an empty search) and loaded.
+    void openClients() {
+        ui->router()->go("/home");
+        QVERIFY(ui->waitForPath("/home"));
+        ui->service().clearRequests();
+        ui->router()->go("/admin/clients");
+        QVERIFY(ui->waitForPath("/admin/clients"));
+        QVERIFY(waitVisible("clientCard"));
     }
 
 private slots:
@@ -46,6 +56,7 @@ private slots:
         QVERIFY(ui->waitForPath("/home"));
     }
     void cleanupTestCase() { delete ui; }
+    void cleanup() { ui->service().clearFaults(); }
 
     void dashboard() {
         ui->router()->go("/admin");
@@ -77,22 +88,49 @@ private slots:
 
     void dashboardErrorAndRetry() {
         ui->service().failNext("/admin/stats", 1, 503, Json{{"detail", "Статистика пересчитывается"}});
-        ui->service().setDelay("/admin/stats", 300);
+        ui->service().holdAnswers("/admin/stats");
         ui->router()->go("/home");
         QVERIFY(ui->waitForPath("/home"));
         ui->router()->go("/admin");
         QVERIFY(ui->waitForPath("/admin"));
         QVERIFY(waitVisible("statsProgress"));
         QVERIFY(!ui->find("refreshButton")->isEnabled());
+        QTRY_COMPARE(ui->service().heldAnswerCount(), 1);
+        ui->service().releaseAnswers();
         QVERIFY(waitVisible("statsErrorCard"));
         QCOMPARE(ui->textOf("statsErrorText"), "Статистика пересчитывается");
-        ui->service().setDelay("/admin/stats", 0);
         ui->click(ui->find("retryButton"));
         QVERIFY(waitVisible("statsFigures"));
         QVERIFY(!ui->find("statsErrorCard"));
     }
 
+    // While the traffic page loads, its refresh is off: F5 and Ctrl+R send nothing; afterwards F5 loads.
+    void trafficRefreshKeysWaitForTheLoad() {
+        ui->router()->go("/home");
+        QVERIFY(ui->waitForPath("/home"));
+        ui->service().clearRequests();
+        ui->service().holdAnswers("/admin/traffic");
+        ui->router()->go("/admin/traffic");
+        QVERIFY(ui->waitForPath("/admin/traffic"));
+        QTRY_COMPARE(ui->service().heldAnswerCount(), 1);
+        QVERIFY(waitVisible("loadingBar"));
+        QVERIFY(!ui->find("refreshButton")->isEnabled());
+        ui->key(Qt::Key_F5);
+        ui->key(Qt::Key_R, Qt::ControlModifier);
+        ui->service().releaseAnswers();
+        QVERIFY(waitVisible("clientCard"));
+        QTRY_VERIFY(!ui->find("loadingBar"));
+        QCOMPARE(ui->service().requestCount("GET", "/admin/traffic"), 1);
+        QVERIFY(ui->find("refreshButton")->isEnabled());
+        ui->key(Qt::Key_F5);
+        QTRY_COMPARE(ui->service().requestCount("GET", "/admin/traffic"), 2);
+        QTRY_VERIFY(!ui->find("loadingBar"));
+    }
+
     void sectionCardOpensClients() {
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
+        QVERIFY(waitVisible("clientsCard"));
         QVERIFY(ui->pressAction(ui->find("clientsCard")));
         QVERIFY(ui->waitForPath("/admin/clients"));
         QVERIFY(waitVisible("clientCard"));
@@ -100,6 +138,7 @@ private slots:
     }
 
     void searchAndEmptyResult() {
+        openClients();
         ui->typeInto(ui->find("searchField"), "zzz-никого");
         QVERIFY(waitVisible("clearSearchButton"));
         QVERIFY(waitVisible("emptyText"));
@@ -121,6 +160,13 @@ private slots:
     }
 
     void clientCardOpensDetails() {
+        openClients();
+        ui->typeInto(ui->find("searchField"), "смирнова");
+        ui->key(Qt::Key_Return);
+        QTRY_COMPARE(all("clientCard").size(), 1);
+        // The search delay of the typing asks once more.
+        QVERIFY(QTest::qWaitFor([&] { return ui->service().requestCount("GET", "/admin/clients") == 3; },
+                                5000 * test::slowdown));
         const int listLoads = ui->service().requestCount("GET", "/admin/clients");
         QVERIFY(ui->pressAction(ui->find("clientCard")));
         QVERIFY(ui->waitForPath("/admin/clients/42"));
@@ -142,6 +188,8 @@ private slots:
     }
 
     void grantDaysThroughTheDialog() {
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
         ui->router()->push("/admin/clients/42");
         QVERIFY(ui->waitForPath("/admin/clients/42"));
         QVERIFY(waitVisible("grantDaysButton"));
@@ -157,6 +205,8 @@ private slots:
 
     void inactiveClientHasTheButtonDisabled() {
         ui->service().setSubscriptionInactive(5001);
+        ui->router()->go("/admin");
+        QVERIFY(ui->waitForPath("/admin"));
         ui->router()->push("/admin/clients/5001");
         QVERIFY(ui->waitForPath("/admin/clients/5001"));
         QVERIFY(waitVisible("deactivateButton"));

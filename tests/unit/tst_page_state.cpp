@@ -86,6 +86,37 @@ private:
     std::shared_ptr<HeldAnswers> m_answers;
 };
 
+// A page that loads through _loadAnswer and has a refresh of its own (as a pull that empties a cache).
+class AnswerPage : public PageState {
+    Q_OBJECT
+public:
+    explicit AnswerPage(std::shared_ptr<HeldAnswers> answers) : PageState(true, nullptr), m_answers(answers) {}
+
+    QCoro::Task<> _load() override {
+        auto answers = m_answers;
+        const int index = answers->ask();
+        return _loadAnswer<int>([answers, index]() -> QCoro::Task<int> {
+            std::optional<int> value = co_await answers->wait(index);
+            if (!value)
+                throw std::runtime_error("no answer");
+            co_return *value;
+        }, QStringLiteral("Не удалось загрузить"), [this](int&& value) { applied.append(value); });
+    }
+    QCoro::Task<> _refresh() override {
+        ++refreshes;
+        return _load();
+    }
+
+    QList<int> applied;
+    int refreshes = 0;
+
+protected:
+    bool _hasContent() const override { return !applied.isEmpty(); }
+
+private:
+    std::shared_ptr<HeldAnswers> m_answers;
+};
+
 // An action's request that waits for the test.
 QCoro::Task<> heldRequest(std::shared_ptr<HeldAnswers> answers, int index) {
     std::optional<int> value = co_await answers->wait(index);
@@ -148,6 +179,9 @@ private slots:
     void earlierError_data();
     void earlierError();
     void actionsOfKinds();
+    void loadAnswerFrame_data();
+    void loadAnswerFrame();
+    void ownRefreshRunsOnRefreshOnly();
 };
 
 void TestPageState::newestLoadWins_data() {
@@ -404,6 +438,55 @@ void TestPageState::actionsOfKinds() {
     HeldPage::ActionTicket exclusive = page._beginAction();
     QVERIFY(exclusive);
     QVERIFY(!page._beginAction(0));
+}
+
+void TestPageState::loadAnswerFrame_data() {
+    QTest::addColumn<QList<int>>("order"); // which load answers first; -1: the page closes here
+    QTest::addColumn<QList<int>>("applied");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("older answer first") << QList<int>{0, 1} << QList<int>{2} << false;
+    QTest::newRow("newer answer first") << QList<int>{1, 0} << QList<int>{2} << false;
+    QTest::newRow("newer fails, older arrives") << QList<int>{1, 0} << QList<int>{} << true;
+    QTest::newRow("closed before both") << QList<int>{-1, 0, 1} << QList<int>{} << false;
+}
+
+// _loadAnswer applies only the newest load's answer, never on a closed page; a failure of the newest
+// shows its text and is not overwritten by an older success.
+void TestPageState::loadAnswerFrame() {
+    QFETCH(QList<int>, order);
+    QFETCH(QList<int>, applied);
+    QFETCH(bool, failed);
+    auto answers = std::make_shared<HeldAnswers>();
+    auto page = std::make_unique<AnswerPage>(answers);
+    QPointer<AnswerPage> watch(page.get());
+    page->start();
+    page->load();
+    for (int index : order) {
+        if (index < 0) {
+            page.reset();
+            continue;
+        }
+        answers->answer(index, failed && index == 1 ? std::nullopt : std::optional<int>(index + 1));
+    }
+    if (!watch)
+        return; // the sanitizers catch a touch of the closed page
+    QCOMPARE(page->applied, applied);
+    QVERIFY(!page->loading());
+    QCOMPARE(page->errorText(), failed ? QStringLiteral("Не удалось загрузить") : QString());
+}
+
+// A page's own refresh runs for F5, Ctrl+R and the pull (refresh()), not for a retry (load()).
+void TestPageState::ownRefreshRunsOnRefreshOnly() {
+    auto answers = std::make_shared<HeldAnswers>();
+    AnswerPage page(answers);
+    page.start();
+    page.load();
+    QCOMPARE(page.refreshes, 0);
+    page.refresh();
+    QCOMPARE(page.refreshes, 1);
+    QCOMPARE(answers->asked(), 3);
+    answers->answer(2, 5);
+    QCOMPARE(page.applied, QList<int>{5});
 }
 
 Q_DECLARE_METATYPE(QList<std::optional<int>>)

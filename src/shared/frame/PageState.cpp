@@ -44,7 +44,7 @@ PageState::Look PageState::look() const {
 
 void PageState::refresh() {
     if (refreshEnabled())
-        load();
+        _refresh();
 }
 
 void PageState::start() {

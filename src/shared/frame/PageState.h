@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zorvan {
 
@@ -74,6 +75,8 @@ public:
     // F5, Ctrl+R, pulling the body down, the refresh button.
     Q_INVOKABLE void refresh();
     virtual QCoro::Task<> _load() { co_return; }
+    // What a refresh does when it is enabled; the default loads (a retry always just loads).
+    virtual QCoro::Task<> _refresh() { return _load(); }
 
     void start();
     void classBegin() override {}
@@ -173,6 +176,25 @@ protected:
     // Before a load: the loading flag set and the error text cleared; a load started earlier is no
     // longer current.
     LoadTicket _beginLoad(EarlierError earlier = EarlierError::Cleared);
+    // A load of one request through the load frame: `apply` gets the answer only when it is to be
+    // applied (the newest load, the page open), and `changed` follows. A request that throws at once
+    // (no API) fails with `fallback` like any other.
+    template <class Answer>
+    QCoro::Task<> _loadAnswer(std::function<QCoro::Task<Answer>()> request, QString fallback,
+                              std::function<void(Answer&&)> apply) {
+        LoadTicket load = _beginLoad();
+        std::optional<Answer> answer;
+        std::exception_ptr failure;
+        try {
+            answer = co_await request();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!load.finish(failure, fallback))
+            co_return;
+        apply(std::move(*answer));
+        emit changed();
+    }
     // A load that cannot start (no API): its failure shown at once.
     void _failLoad(const QString& text);
     ActionTicket _beginAction();

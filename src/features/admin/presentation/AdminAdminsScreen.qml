@@ -13,7 +13,7 @@ ZorvanPage {
     objectName: "adminAdminsScreen"
     title: "Администраторы"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     AdminAdminsScreenState {
         id: screen
@@ -21,43 +21,21 @@ ZorvanPage {
         platform: AppPlatform
     }
 
-    ProgressCircle {
-        objectName: "listProgress"
-        anchors.centerIn: parent
-        visible: screen.look === AdminAdminsScreenState.Progress
-    }
-
-    ColumnLayout {
-        objectName: "listError"
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        visible: screen.look === AdminAdminsScreenState.Error
-        spacing: 14
-
-        ZorvanLabel {
-            objectName: "listErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.errorText
-        }
-        ZorvanButton {
-            objectName: "retryButton"
-            text: "Повторить"
-            onClicked: screen.load()
-        }
-    }
-
     ZorvanRefreshList {
         id: list
         objectName: "adminList"
         anchors.fill: parent
         anchors.topMargin: 16
-        visible: screen.look === AdminAdminsScreenState.List
         model: screen.admins
         spacing: 8
         // Free space under the last card, so the floating button does not cover it.
         bottomMargin: 104
         onPulled: page.refreshRequested()
+
+        AdminBodyStates {
+            screen: screen
+            list: list
+        }
 
         delegate: ZorvanCard {
             id: adminCard

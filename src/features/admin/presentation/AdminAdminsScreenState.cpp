@@ -1,9 +1,9 @@
 #include "AdminAdminsScreenState.h"
 
-#include "core/api/AdminApi.h"
-#include "core/api/ErrorMessages.h"
+#include "AdminRequest.h"
 #include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
+
+#include <QPointer>
 
 namespace zorvan {
 
@@ -15,33 +15,15 @@ std::optional<QString> given(const QString& text) {
 } // namespace
 
 AdminAdminsScreenState::AdminAdminsScreenState(QObject* parent)
-    : AdminPageState(true, parent), m_admins(new AdminAdminListModel(this)) {}
+    : PageState(true, parent), m_admins(new AdminAdminListModel(this)) {}
 
 AdminAdminsScreenState::~AdminAdminsScreenState() = default;
 
-AdminAdminsScreenState::ListLook AdminAdminsScreenState::look() const {
-    if (m_admins->count() > 0)
-        return ListLook::List;
-    if (m_loading)
-        return ListLook::Progress;
-    // An empty list shows no text.
-    return m_errorText.isEmpty() ? ListLook::List : ListLook::Error;
-}
-
 QCoro::Task<> AdminAdminsScreenState::_load() {
-    QPointer<AdminAdminsScreenState> self(this);
-    _beginLoad();
-    std::exception_ptr failure;
-    try {
-        QList<AdminEntry> admins = co_await _requireApi().listAdmins();
-        if (!self)
-            co_return;
-        m_admins->setAdmins(std::move(admins));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _endLoad(failure, QStringLiteral("Не удалось загрузить администраторов"));
+    AdminApi* api = _api<AdminApi>();
+    return _loadAnswer<QList<AdminEntry>>([api] { return requireAdminApi(api).listAdmins(); },
+                                          QStringLiteral("Не удалось загрузить администраторов"),
+                                          [this](QList<AdminEntry>&& admins) { m_admins->setAdmins(std::move(admins)); });
 }
 
 QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
@@ -79,8 +61,9 @@ QCoro::Task<> AdminAdminsScreenState::_addAdmin() {
         _showMessage(QStringLiteral("Укажите email или Telegram ID"));
         co_return;
     }
-    std::function<QCoro::Task<>()> request = [this, email, telegramId, comment]() -> QCoro::Task<> {
-        co_await _requireApi().addAdmin(given(email), given(telegramId), given(comment));
+    AdminApi* api = _api<AdminApi>();
+    Request request = [api, email, telegramId, comment] {
+        return requireAdminApi(api).addAdmin(given(email), given(telegramId), given(comment));
     };
     // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
     co_await _runAction(std::move(request), QStringLiteral("Не удалось добавить администратора"),
@@ -105,10 +88,10 @@ QCoro::Task<> AdminAdminsScreenState::_removeAdmin(AdminEntry admin) {
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
     if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;
+    AdminApi* api = _api<AdminApi>();
     const qint64 id = *admin.id;
-    std::function<QCoro::Task<>()> request = [this, id]() -> QCoro::Task<> {
-        co_await _requireApi().removeAdmin(id);
-    };
+    Request request = [api, id] { return requireAdminApi(api).removeAdmin(id); };
+    // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
     co_await _runAction(std::move(request), QStringLiteral("Не удалось удалить администратора"),
                         QStringLiteral("Администратор удалён"));
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "AdminAdminListModel.h"
-#include "AdminPageState.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,19 +12,15 @@ namespace zorvan {
 
 // The administrators: adding one by e-mail or Telegram ID with a comment, removing those the service
 // lets go. Busy from the confirmation of an add or a remove until its reload has finished.
-class AdminAdminsScreenState : public AdminPageState {
+class AdminAdminsScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ListLook look READ look NOTIFY changed)
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::AdminAdminListModel* admins READ admins CONSTANT)
 public:
-    enum class ListLook { Progress, Error, List };
-    Q_ENUM(ListLook)
-
     explicit AdminAdminsScreenState(QObject* parent = nullptr);
     ~AdminAdminsScreenState() override;
 
-    ListLook look() const;
     AdminAdminListModel* admins() const { return m_admins; }
 
     QCoro::Task<> _load() override;
@@ -34,6 +29,10 @@ public:
     // The delete button of `row`; an entry without an id does nothing.
     Q_INVOKABLE void removeAdmin(int row);
     QCoro::Task<> _removeAdmin(AdminEntry admin);
+
+protected:
+    // An empty list shows no text: Empty looks like the list.
+    bool _hasContent() const override { return m_admins->count() > 0; }
 
 private:
     AdminAdminListModel* m_admins;

@@ -12,45 +12,11 @@ ZorvanPage {
     objectName: "adminAuditScreen"
     title: "Журнал действий"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     AdminAuditScreenState {
         id: screen
         adminApi: page.adminApi
-    }
-
-    ProgressCircle {
-        objectName: "listProgress"
-        anchors.centerIn: parent
-        visible: screen.look === AdminAuditScreenState.Progress
-    }
-
-    ColumnLayout {
-        objectName: "listError"
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        visible: screen.look === AdminAuditScreenState.Error
-        spacing: 14
-
-        ZorvanLabel {
-            objectName: "listErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.errorText
-        }
-        ZorvanButton {
-            objectName: "retryButton"
-            text: "Повторить"
-            onClicked: screen.load()
-        }
-    }
-
-    ZorvanLabel {
-        objectName: "emptyText"
-        anchors.centerIn: parent
-        visible: screen.look === AdminAuditScreenState.Empty
-        text: "Журнал пуст"
-        color: Theme.onSurfaceVariant
     }
 
     ZorvanRefreshList {
@@ -58,11 +24,16 @@ ZorvanPage {
         objectName: "auditList"
         anchors.fill: parent
         anchors.topMargin: 16
-        visible: screen.look === AdminAuditScreenState.List
         model: screen.entries
         spacing: 8
         bottomMargin: 24
         onPulled: page.refreshRequested()
+
+        AdminBodyStates {
+            screen: screen
+            list: list
+            emptyText: "Журнал пуст"
+        }
 
         delegate: ZorvanCard {
             id: entryCard

@@ -1,7 +1,6 @@
 #include "AdminAuditScreenState.h"
 
-#include "core/api/AdminApi.h"
-#include "core/api/ErrorMessages.h"
+#include "AdminRequest.h"
 #include "core/utils/AppFormatters.h"
 
 #include <QStringList>
@@ -39,17 +38,9 @@ const ActionLook* lookOf(const QString& action) {
 } // namespace
 
 AdminAuditScreenState::AdminAuditScreenState(QObject* parent)
-    : AdminPageState(true, parent), m_entries(new AdminEntryListModel(this)) {}
+    : PageState(true, parent), m_entries(new AdminEntryListModel(this)) {}
 
 AdminAuditScreenState::~AdminAuditScreenState() = default;
-
-AdminAuditScreenState::ListLook AdminAuditScreenState::look() const {
-    if (m_entries->count() > 0)
-        return ListLook::List;
-    if (m_loading)
-        return ListLook::Progress;
-    return m_errorText.isEmpty() ? ListLook::Empty : ListLook::Error;
-}
 
 QString AdminAuditScreenState::_actionLabel(const QString& action) {
     const ActionLook* look = lookOf(action);
@@ -80,22 +71,15 @@ AdminEntryListModel::Entry AdminAuditScreenState::auditEntry(const AdminAuditEnt
 }
 
 QCoro::Task<> AdminAuditScreenState::_load() {
-    QPointer<AdminAuditScreenState> self(this);
-    _beginLoad();
-    std::exception_ptr failure;
-    try {
-        const QList<AdminAuditEntry> entries = co_await _requireApi().listAudit();
-        if (!self)
-            co_return;
-        QList<AdminEntryListModel::Entry> shown;
-        for (const AdminAuditEntry& entry : entries)
-            shown.append(auditEntry(entry));
-        m_entries->setEntries(std::move(shown));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _endLoad(failure, QStringLiteral("Не удалось загрузить журнал"));
+    AdminApi* api = _api<AdminApi>();
+    return _loadAnswer<QList<AdminAuditEntry>>([api] { return requireAdminApi(api).listAudit(); },
+                                               QStringLiteral("Не удалось загрузить журнал"),
+                                               [this](QList<AdminAuditEntry>&& entries) {
+                                                   QList<AdminEntryListModel::Entry> shown;
+                                                   for (const AdminAuditEntry& entry : entries)
+                                                       shown.append(auditEntry(entry));
+                                                   m_entries->setEntries(std::move(shown));
+                                               });
 }
 
 } // namespace zorvan

@@ -1,31 +1,26 @@
 #pragma once
 
 #include "AdminEntryListModel.h"
-#include "AdminPageState.h"
 #include "core/models/AdminAuditEntry.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace zorvan {
 
 // The service's log of what administrators did in the panel, in the service's order.
-class AdminAuditScreenState : public AdminPageState {
+class AdminAuditScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ListLook look READ look NOTIFY changed)
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::AdminEntryListModel* entries READ entries CONSTANT)
 public:
-    enum class ListLook { Progress, Error, Empty, List };
-    Q_ENUM(ListLook)
-
     explicit AdminAuditScreenState(QObject* parent = nullptr);
     ~AdminAuditScreenState() override;
 
-    ListLook look() const;
     AdminEntryListModel* entries() const { return m_entries; }
 
     // Label and icon of an action code, compared exactly; another code is shown as itself with the
@@ -37,6 +32,9 @@ public:
     static AdminEntryListModel::Entry auditEntry(const AdminAuditEntry& entry);
 
     QCoro::Task<> _load() override;
+
+protected:
+    bool _hasContent() const override { return m_entries->count() > 0; }
 
 private:
     AdminEntryListModel* m_entries;

@@ -75,9 +75,9 @@ ZorvanPage {
         }
         ZorvanButton {
             objectName: "sendButton"
-            iconName: screen.sending ? "" : "campaign"
-            text: screen.sending ? "Отправляется…" : "Отправить"
-            enabled: !screen.sending
+            iconName: screen.busy ? "" : "campaign"
+            text: screen.busy ? "Отправляется…" : "Отправить"
+            enabled: !screen.busy
             onClicked: screen.send()
 
             // While sending, the circle stands where the icon was, in front of "Отправляется…".
@@ -85,7 +85,7 @@ ZorvanPage {
                 objectName: "sendingCircle"
                 x: parent.leftPadding + (parent.availableWidth - parent.contentItem.implicitWidth) / 2 - width - 8
                 anchors.verticalCenter: parent.verticalCenter
-                visible: screen.sending
+                visible: screen.busy
                 size: 18
                 lineWidth: 2
                 color: Theme.onSurfaceVariant

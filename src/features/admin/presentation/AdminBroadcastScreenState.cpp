@@ -1,14 +1,15 @@
 #include "AdminBroadcastScreenState.h"
 
-#include "core/api/AdminApi.h"
+#include "AdminRequest.h"
 #include "core/api/ErrorMessages.h"
 #include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/TextLimit.h"
+
+#include <QPointer>
 
 namespace zorvan {
 
-AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : AdminPageState(false, parent) {}
+AdminBroadcastScreenState::AdminBroadcastScreenState(QObject* parent) : PageState(false, parent) {}
 
 AdminBroadcastScreenState::~AdminBroadcastScreenState() = default;
 
@@ -51,7 +52,7 @@ QString AdminBroadcastScreenState::_confirmationText(const QString& audience) {
 }
 
 QCoro::Task<> AdminBroadcastScreenState::_send() {
-    if (m_sending)
+    if (busy())
         co_return;
     const QString text = m_message.trimmed();
     if (text.size() < minLength) {
@@ -70,24 +71,27 @@ QCoro::Task<> AdminBroadcastScreenState::_send() {
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(QStringLiteral("confirm")))
         co_return;
-    m_sending = true;
+    ActionTicket action = _beginAction();
+    if (!action)
+        co_return;
     m_result.reset();
     emit changed();
+    AdminApi* api = _api<AdminApi>();
+    std::optional<AdminBroadcastResult> result;
     std::exception_ptr failure;
     try {
-        const AdminBroadcastResult result = co_await _requireApi().broadcast(audience, text);
-        if (!self)
-            co_return;
-        m_result = result;
-        setMessage(QString());
+        result = co_await requireAdminApi(api).broadcast(audience, text);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!action.alive())
         co_return;
-    if (failure)
+    if (failure) {
         _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось отправить рассылку")));
-    m_sending = false;
+        co_return;
+    }
+    m_result = result;
+    setMessage(QString());
     emit changed();
 }
 

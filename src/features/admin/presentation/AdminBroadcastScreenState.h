@@ -1,11 +1,10 @@
 #pragma once
 
-#include "AdminPageState.h"
 #include "core/models/AdminBroadcastResult.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,14 +13,15 @@
 namespace zorvan {
 
 // One Telegram message to all clients or to the active ones: the text (at most 4000 characters), the
-// audience, the confirmation and the result of the last sending. A failure keeps the text.
-class AdminBroadcastScreenState : public AdminPageState {
+// audience, the confirmation and the result of the last sending. A failure keeps the text. The page
+// is busy while a sending runs.
+class AdminBroadcastScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY messageChanged)
     Q_PROPERTY(QString audience READ audience WRITE setAudience NOTIFY changed)
-    Q_PROPERTY(bool sending READ sending NOTIFY changed)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
     Q_PROPERTY(QString resultText READ resultText NOTIFY changed)
 public:
@@ -38,7 +38,6 @@ public:
     QString audience() const { return m_audience; }
     // "all" or "active"; anything else is ignored.
     void setAudience(const QString& audience);
-    bool sending() const { return m_sending; }
     bool hasResult() const { return m_result.has_value(); }
     const std::optional<AdminBroadcastResult>& result() const { return m_result; }
     QString resultText() const;
@@ -54,7 +53,6 @@ signals:
 private:
     QString m_message;
     QString m_audience = QStringLiteral("all");
-    bool m_sending = false;
     std::optional<AdminBroadcastResult> m_result;
 };
 

@@ -14,7 +14,7 @@ ZorvanPage {
     objectName: "adminClientDetailsScreen"
     title: screen.title
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -34,43 +34,24 @@ ZorvanPage {
         platform: AppPlatform
     }
 
-    ProgressCircle {
-        objectName: "pageProgress"
-        anchors.centerIn: parent
-        visible: screen.look === AdminClientDetailsState.Progress
-    }
-
-    ColumnLayout {
-        objectName: "pageError"
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        visible: screen.look === AdminClientDetailsState.Error
-        spacing: 14
-
-        ZorvanLabel {
-            objectName: "pageErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.errorText
-        }
-        ZorvanButton {
-            objectName: "retryButton"
-            text: "Повторить"
-            onClicked: screen.load()
-        }
-    }
-
     // One list: the account and the subscription are its header, the devices and the payments its
-    // rows (made only when in view), the notes its footer.
+    // rows (made only when in view), the notes its footer. Before the details are loaded it holds the
+    // progress or the failure, so that it can be pulled in every state.
     ZorvanRefreshList {
         id: list
         objectName: "clientContent"
         anchors.fill: parent
         readonly property real cardWidth: Math.min(760, width - 48)
-        visible: screen.look === AdminClientDetailsState.Content
-        model: screen.entries
+        readonly property bool loaded: screen.look === PageState.Content
+        model: loaded ? screen.entries : null
         bottomMargin: 24
         onPulled: page.refreshRequested()
+
+        AdminBodyStates {
+            screen: screen
+            list: list
+            names: "page"
+        }
 
         // While the top of the list is shown, a header that grows (the answer's lines arriving) keeps it
         // shown.
@@ -85,7 +66,8 @@ ZorvanPage {
         header: Item {
             width: list.width
             onHeightChanged: if (list.showsTop) list.positionViewAtBeginning()
-            implicitHeight: headerColumn.y + headerColumn.implicitHeight
+            visible: list.loaded
+            implicitHeight: visible ? headerColumn.y + headerColumn.implicitHeight : 0
 
             ColumnLayout {
                 id: headerColumn
@@ -303,7 +285,8 @@ ZorvanPage {
 
         footer: Item {
             width: list.width
-            implicitHeight: notesColumn.implicitHeight
+            visible: list.loaded
+            implicitHeight: visible ? notesColumn.implicitHeight : 0
 
             ColumnLayout {
                 id: notesColumn

@@ -1,49 +1,25 @@
 #include "AdminClientDetailsState.h"
 
-#include "core/api/AdminApi.h"
-#include "core/api/ErrorMessages.h"
+#include "AdminRequest.h"
 #include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace zorvan {
 
 AdminClientDetailsState::AdminClientDetailsState(QObject* parent)
-    : QObject(parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)),
+    : PageState(true, parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)),
       m_entries(new AdminClientEntriesModel(m_devices, m_payments, this)) {}
 
 AdminClientDetailsState::~AdminClientDetailsState() = default;
-
-void AdminClientDetailsState::setAdminApiHandle(ServiceHandle* handle) {
-    if (m_adminApiHandle == handle)
-        return;
-    m_adminApiHandle = handle;
-    m_api = handle ? handle->as<AdminApi>() : nullptr;
-    emit dependenciesChanged();
-}
-
-void AdminClientDetailsState::setPlatform(PlatformServices* platform) {
-    if (m_platform == platform)
-        return;
-    m_platform = platform;
-    emit dependenciesChanged();
-}
 
 void AdminClientDetailsState::setClientId(qint64 id) {
     if (m_clientId == id)
         return;
     m_clientId = id;
     emit dependenciesChanged();
-}
-
-AdminClientDetailsState::PageLook AdminClientDetailsState::look() const {
-    if (m_details)
-        return PageLook::Content;
-    if (!m_loading && !m_errorText.isEmpty())
-        return PageLook::Error;
-    return PageLook::Progress;
 }
 
 QString AdminClientDetailsState::accountBadgeLabel() const {
@@ -127,86 +103,31 @@ std::optional<qint64> AdminClientDetailsState::_readNumber(const QString& text) 
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-void AdminClientDetailsState::start() {
-    if (m_started)
-        return;
-    m_started = true;
-    load();
-}
-
 QCoro::Task<> AdminClientDetailsState::_load() {
-    QPointer<AdminClientDetailsState> self(this);
-    m_loading = true;
-    m_errorText.clear();
-    emit changed();
-    const QString fallback = QStringLiteral("Не удалось загрузить клиента");
-    if (!m_api) {
-        m_loading = false;
-        m_errorText = fallback;
-        emit changed();
-        co_return;
-    }
-    std::exception_ptr failure;
-    try {
-        AdminClientDetails details = co_await m_api->getClient(m_clientId);
-        if (!self)
-            co_return;
-        QList<AdminEntryListModel::Entry> devices, payments;
-        for (const AdminDeviceRow& d : details.devices)
-            devices.append(deviceEntry(d));
-        for (const AdminClientPayment& p : details.payments)
-            payments.append(paymentEntry(p));
-        m_devices->setEntries(std::move(devices));
-        m_payments->setEntries(std::move(payments));
-        m_details = std::move(details);
-        m_loading = false;
-        emit changed();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_errorText = extractApiErrorMessage(failure, fallback);
-    m_loading = false;
-    emit changed();
+    AdminApi* api = _api<AdminApi>();
+    const qint64 id = m_clientId;
+    return _loadAnswer<AdminClientDetails>([api, id] { return requireAdminApi(api).getClient(id); },
+                                           QStringLiteral("Не удалось загрузить клиента"),
+                                           [this](AdminClientDetails&& details) {
+                                               QList<AdminEntryListModel::Entry> devices, payments;
+                                               for (const AdminDeviceRow& d : details.devices)
+                                                   devices.append(deviceEntry(d));
+                                               for (const AdminClientPayment& p : details.payments)
+                                                   payments.append(paymentEntry(p));
+                                               m_devices->setEntries(std::move(devices));
+                                               m_payments->setEntries(std::move(payments));
+                                               m_details = std::move(details);
+                                           });
 }
 
-void AdminClientDetailsState::_showMessage(const QString& text) {
-    if (m_platform && m_platform->messages())
-        m_platform->messages()->showMessage(text);
-}
-
-void AdminClientDetailsState::_setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit changed();
-}
-
-QCoro::Task<> AdminClientDetailsState::_runAction(std::function<QCoro::Task<>()> action) {
-    QPointer<AdminClientDetailsState> self(this);
-    _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось выполнить действие")));
-    else
-        co_await _load();
-    if (self)
-        _setBusy(false);
+QCoro::Task<> AdminClientDetailsState::_runClientAction(Request request, QString done) {
+    co_await _runAction(std::move(request), QStringLiteral("Не удалось выполнить действие"), std::move(done));
 }
 
 QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString title, QString label,
                                                                        QString confirm,
                                                                        std::optional<qint64> initial) {
-    if (!m_platform || !m_platform->dialogs())
+    if (!platform() || !platform()->dialogs())
         co_return std::nullopt;
     DialogRequest request;
     request.title = std::move(title);
@@ -218,7 +139,7 @@ QCoro::Task<std::optional<qint64>> AdminClientDetailsState::_askNumber(QString t
     field.text = initial ? QString::number(*initial) : QString();
     field.input = DialogField::Input::Number;
     request.fields = {field};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(request));
     if (!answer.pressed(DialogButton::confirmId))
         co_return std::nullopt;
     co_return _readNumber(answer.values.value(QStringLiteral("value")));
@@ -235,15 +156,13 @@ QCoro::Task<> AdminClientDetailsState::_grantDays() {
         _showMessage(QStringLiteral("Введите число от 1 до 3650"));
         co_return;
     }
+    AdminApi* api = _api<AdminApi>();
     const qint64 id = m_clientId;
     const qint64 n = *days;
-    std::function<QCoro::Task<>()> action = [this, self, id, n]() -> QCoro::Task<> {
-        co_await m_api->grantDays(id, n);
-        if (self)
-            _showMessage(QStringLiteral("Выдано ") + QString::number(n) + QStringLiteral(" дн. доступа"));
-    };
+    Request request = [api, id, n] { return requireAdminApi(api).grantDays(id, n); };
     // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
-    co_await _runAction(std::move(action));
+    co_await _runClientAction(std::move(request),
+                              QStringLiteral("Выдано ") + QString::number(n) + QStringLiteral(" дн. доступа"));
 }
 
 QCoro::Task<> AdminClientDetailsState::_setMaxDevices() {
@@ -258,19 +177,16 @@ QCoro::Task<> AdminClientDetailsState::_setMaxDevices() {
         _showMessage(QStringLiteral("Введите число от 1 до 50"));
         co_return;
     }
+    AdminApi* api = _api<AdminApi>();
     const qint64 id = m_clientId;
     const qint64 n = *limit;
-    std::function<QCoro::Task<>()> action = [this, self, id, n]() -> QCoro::Task<> {
-        co_await m_api->setMaxDevices(id, n);
-        if (self)
-            _showMessage(QStringLiteral("Лимит устройств: ") + QString::number(n));
-    };
+    Request request = [api, id, n] { return requireAdminApi(api).setMaxDevices(id, n); };
     // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
-    co_await _runAction(std::move(action));
+    co_await _runClientAction(std::move(request), QStringLiteral("Лимит устройств: ") + QString::number(n));
 }
 
 QCoro::Task<> AdminClientDetailsState::_deactivate() {
-    if (!m_platform || !m_platform->dialogs())
+    if (!platform() || !platform()->dialogs())
         co_return;
     QPointer<AdminClientDetailsState> self(this);
     DialogRequest request;
@@ -278,17 +194,14 @@ QCoro::Task<> AdminClientDetailsState::_deactivate() {
     request.text = QStringLiteral("Подписка клиента будет деактивирована, доступ на всех серверах отключён.");
     request.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
                        {DialogButton::confirmId, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
-    const DialogAnswer answer = co_await m_platform->dialogs()->ask(std::move(request));
+    const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;
+    AdminApi* api = _api<AdminApi>();
     const qint64 id = m_clientId;
-    std::function<QCoro::Task<>()> action = [this, self, id]() -> QCoro::Task<> {
-        co_await m_api->deactivateClient(id);
-        if (self)
-            _showMessage(QStringLiteral("Доступ отключён"));
-    };
+    Request action = [api, id] { return requireAdminApi(api).deactivateClient(id); };
     // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
-    co_await _runAction(std::move(action));
+    co_await _runClientAction(std::move(action), QStringLiteral("Доступ отключён"));
 }
 
 } // namespace zorvan

@@ -12,7 +12,7 @@ ZorvanPage {
     objectName: "adminClientsScreen"
     title: "Клиенты"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     AdminClientsScreenState {
         id: screen
@@ -66,50 +66,21 @@ ZorvanPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ProgressCircle {
-                objectName: "listProgress"
-                anchors.centerIn: parent
-                visible: screen.look === AdminClientsScreenState.Progress
-            }
-
-            ColumnLayout {
-                objectName: "listError"
-                anchors.centerIn: parent
-                width: Math.min(420, parent.width - 48)
-                visible: screen.look === AdminClientsScreenState.Error
-                spacing: 14
-
-                ZorvanLabel {
-                    objectName: "listErrorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: screen.errorText
-                }
-                ZorvanButton {
-                    objectName: "retryButton"
-                    text: "Повторить"
-                    onClicked: screen.load()
-                }
-            }
-
-            ZorvanLabel {
-                objectName: "emptyText"
-                anchors.centerIn: parent
-                visible: screen.look === AdminClientsScreenState.Empty
-                text: "Никого не найдено"
-                color: Theme.onSurfaceVariant
-            }
-
             ZorvanRefreshList {
                 id: list
                 objectName: "clientList"
                 anchors.fill: parent
-                visible: screen.look === AdminClientsScreenState.List
                 model: screen.rows
                 spacing: 8
                 topMargin: 4
                 bottomMargin: 24
                 onPulled: page.refreshRequested()
+
+                AdminBodyStates {
+                    screen: screen
+                    list: list
+                    emptyText: "Никого не найдено"
+                }
 
                 delegate: AdminListEntry {
                     required property int index

@@ -20,40 +20,6 @@ ZorvanPage {
         platform: AppPlatform
     }
 
-    ProgressCircle {
-        objectName: "listProgress"
-        anchors.centerIn: parent
-        visible: screen.look === AdminPaymentsScreenState.Progress
-    }
-
-    ColumnLayout {
-        objectName: "listError"
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        visible: screen.look === AdminPaymentsScreenState.Error
-        spacing: 14
-
-        ZorvanLabel {
-            objectName: "listErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.errorText
-        }
-        ZorvanButton {
-            objectName: "retryButton"
-            text: "Повторить"
-            onClicked: screen.load()
-        }
-    }
-
-    ZorvanLabel {
-        objectName: "emptyText"
-        anchors.centerIn: parent
-        visible: screen.look === AdminPaymentsScreenState.Empty
-        text: "Успешных платежей пока нет"
-        color: Theme.onSurfaceVariant
-    }
-
     // Months and the payments of the open ones are rows of one list: a payment's row is made only
     // when it is in view.
     ZorvanRefreshList {
@@ -61,11 +27,16 @@ ZorvanPage {
         objectName: "monthList"
         anchors.fill: parent
         readonly property real cardWidth: Math.min(760, width - 48)
-        visible: screen.look === AdminPaymentsScreenState.List
         model: screen.months
         topMargin: 24
         bottomMargin: 24
         onPulled: page.refreshRequested()
+
+        AdminBodyStates {
+            screen: screen
+            list: list
+            emptyText: "Успешных платежей пока нет"
+        }
 
         // A control reached with Tab scrolls into view.
         FocusScroll {

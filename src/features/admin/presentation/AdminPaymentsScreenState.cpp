@@ -1,25 +1,18 @@
 #include "AdminPaymentsScreenState.h"
 
 #include "AdminScreenState.h"
-#include "core/api/AdminApi.h"
+#include "AdminRequest.h"
 #include "core/api/ErrorMessages.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
+
+#include <QPointer>
 
 namespace zorvan {
 
 AdminPaymentsScreenState::AdminPaymentsScreenState(QObject* parent)
-    : AdminPageState(true, parent), m_monthModel(new AdminPaymentMonthModel(this)) {}
+    : PageState(true, parent), m_monthModel(new AdminPaymentMonthModel(this)) {}
 
 AdminPaymentsScreenState::~AdminPaymentsScreenState() = default;
-
-AdminPaymentsScreenState::ListLook AdminPaymentsScreenState::look() const {
-    if (!m_months.isEmpty())
-        return ListLook::List;
-    if (m_loading)
-        return ListLook::Progress;
-    return m_errorText.isEmpty() ? ListLook::Empty : ListLook::Error;
-}
 
 QString AdminPaymentsScreenState::_monthSubtitle(const AdminPaymentsMonth& month) {
     return QString::number(month.count) + QStringLiteral(" платеж(ей) · ") +
@@ -51,20 +44,13 @@ void AdminPaymentsScreenState::_rebuild() {
 }
 
 QCoro::Task<> AdminPaymentsScreenState::_load() {
-    QPointer<AdminPaymentsScreenState> self(this);
-    _beginLoad();
-    std::exception_ptr failure;
-    try {
-        QList<AdminPaymentsMonth> months = co_await _requireApi().listPaymentMonths();
-        if (!self)
-            co_return;
-        m_months = std::move(months);
-        _rebuild();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _endLoad(failure, QStringLiteral("Не удалось загрузить платежи"));
+    AdminApi* api = _api<AdminApi>();
+    return _loadAnswer<QList<AdminPaymentsMonth>>([api] { return requireAdminApi(api).listPaymentMonths(); },
+                                                  QStringLiteral("Не удалось загрузить платежи"),
+                                                  [this](QList<AdminPaymentsMonth>&& months) {
+                                                      m_months = std::move(months);
+                                                      _rebuild();
+                                                  });
 }
 
 QCoro::Task<> AdminPaymentsScreenState::_refresh() {
@@ -98,10 +84,11 @@ QCoro::Task<> AdminPaymentsScreenState::_loadMonth(QString month) {
     if (m_cache.contains(month) || m_fetching.contains(month))
         co_return;
     QPointer<AdminPaymentsScreenState> self(this);
+    AdminApi* api = _api<AdminApi>();
     m_fetching.insert(month);
     std::exception_ptr failure;
     try {
-        AdminMonthPayments payments = co_await _requireApi().listPaymentsForMonth(month);
+        AdminMonthPayments payments = co_await requireAdminApi(api).listPaymentsForMonth(month);
         if (!self)
             co_return;
         m_fetching.remove(month);

@@ -13,7 +13,7 @@ ZorvanPage {
     objectName: "adminScreen"
     title: "Админ-панель"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -50,7 +50,7 @@ ZorvanPage {
 
         Item {
             objectName: "statsProgress"
-            visible: screen.statsLook === AdminScreenState.Progress
+            visible: screen.look === PageState.Loading
             Layout.fillWidth: true
             implicitHeight: 96
 
@@ -61,7 +61,7 @@ ZorvanPage {
 
         ZorvanCard {
             objectName: "statsErrorCard"
-            visible: screen.statsLook === AdminScreenState.Error
+            visible: screen.look === PageState.Failed
             padding: 18
 
             ZorvanLabel {
@@ -82,7 +82,7 @@ ZorvanPage {
 
         ColumnLayout {
             objectName: "statsFigures"
-            visible: screen.statsLook === AdminScreenState.Figures
+            visible: screen.look === PageState.Content
             Layout.fillWidth: true
             spacing: 0
 

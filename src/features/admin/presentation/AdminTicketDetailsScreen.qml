@@ -14,7 +14,7 @@ ZorvanPage {
     objectName: "adminTicketDetailsScreen"
     title: screen.title
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -43,36 +43,12 @@ ZorvanPage {
         platform: AppPlatform
     }
 
-    ProgressCircle {
-        objectName: "pageProgress"
-        anchors.centerIn: parent
-        visible: screen.look === AdminTicketDetailsState.Progress
-    }
-
-    ColumnLayout {
-        objectName: "pageError"
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        visible: screen.look === AdminTicketDetailsState.Error
-        spacing: 14
-
-        ZorvanLabel {
-            objectName: "pageErrorText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.errorText
-        }
-        ZorvanButton {
-            objectName: "retryButton"
-            text: "Повторить"
-            onClicked: screen.load()
-        }
-    }
-
+    // The messages list stays in every state, holding the progress or the failure before the ticket is
+    // loaded, so that it can be pulled in every state.
     ColumnLayout {
         id: conversation
         objectName: "conversation"
-        visible: screen.look === AdminTicketDetailsState.Conversation
+        readonly property bool loaded: screen.look === PageState.Content
         width: Math.min(760, parent.width - 48)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
@@ -83,6 +59,7 @@ ZorvanPage {
 
         ZorvanCard {
             objectName: "headerCard"
+            visible: conversation.loaded
             padding: 16
 
             RowLayout {
@@ -126,6 +103,12 @@ ZorvanPage {
             spacing: 10
             onPulled: page.refreshRequested()
 
+            AdminBodyStates {
+                screen: screen
+                list: messageList
+                names: "page"
+            }
+
             delegate: AdminMessageBubble {
                 required author
                 required body
@@ -139,7 +122,7 @@ ZorvanPage {
         ZorvanLabel {
             objectName: "closedNote"
             Layout.fillWidth: true
-            visible: screen.closed
+            visible: conversation.loaded && screen.closed
             text: screen.closedNote
             color: Theme.onSurfaceVariant
         }
@@ -147,7 +130,7 @@ ZorvanPage {
         RowLayout {
             objectName: "replyRow"
             Layout.fillWidth: true
-            visible: !screen.closed
+            visible: conversation.loaded && !screen.closed
             spacing: 10
 
             ZorvanTextArea {

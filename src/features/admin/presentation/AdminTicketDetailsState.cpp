@@ -1,16 +1,17 @@
 #include "AdminTicketDetailsState.h"
 
 #include "AdminTicketsScreenState.h"
-#include "core/api/AdminApi.h"
+#include "AdminRequest.h"
 #include "core/api/ErrorMessages.h"
 #include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
+
+#include <QPointer>
 
 namespace zorvan {
 
 AdminTicketDetailsState::AdminTicketDetailsState(QObject* parent)
-    : AdminPageState(true, parent), m_messages(new AdminTicketMessageModel(this)) {}
+    : PageState(true, parent), m_messages(new AdminTicketMessageModel(this)) {}
 
 AdminTicketDetailsState::~AdminTicketDetailsState() = default;
 
@@ -26,14 +27,6 @@ void AdminTicketDetailsState::setReplyText(const QString& text) {
         return;
     m_replyText = text;
     emit replyTextChanged();
-}
-
-AdminTicketDetailsState::PageLook AdminTicketDetailsState::look() const {
-    if (m_details)
-        return PageLook::Conversation;
-    if (!m_loading && !m_errorText.isEmpty())
-        return PageLook::Error;
-    return PageLook::Progress;
 }
 
 QString AdminTicketDetailsState::subjectText() const {
@@ -67,36 +60,39 @@ QString AdminTicketDetailsState::closedNote() const {
 }
 
 QCoro::Task<> AdminTicketDetailsState::_load() {
-    QPointer<AdminTicketDetailsState> self(this);
-    _beginLoad();
-    std::exception_ptr failure;
-    try {
-        AdminTicketDetails details = co_await _requireApi().getTicket(m_ticketId);
-        if (!self)
-            co_return;
-        m_messages->setMessages(details.messages);
-        m_details = std::move(details);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _endLoad(failure, QStringLiteral("Не удалось загрузить тикет"));
+    AdminApi* api = _api<AdminApi>();
+    const qint64 id = m_ticketId;
+    return _loadAnswer<AdminTicketDetails>([api, id] { return requireAdminApi(api).getTicket(id); },
+                                           QStringLiteral("Не удалось загрузить тикет"),
+                                           [this](AdminTicketDetails&& details) {
+                                               m_messages->setMessages(details.messages);
+                                               m_details = std::move(details);
+                                           });
 }
 
 QCoro::Task<> AdminTicketDetailsState::_reply() {
     const QString text = m_replyText.trimmed();
-    if (text.isEmpty() || busy())
+    if (text.isEmpty())
         co_return;
-    QPointer<AdminTicketDetailsState> self(this);
-    const qint64 id = m_ticketId;
-    std::function<QCoro::Task<>()> request = [this, self, id, text]() -> QCoro::Task<> {
-        co_await _requireApi().replyTicket(id, text);
-        // Sent: the field empties (a failure keeps the text for another try).
-        if (self)
-            setReplyText(QString());
-    };
-    // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
-    co_await _runAction(std::move(request), QStringLiteral("Не удалось отправить ответ"), QString());
+    ActionTicket action = _beginAction();
+    if (!action)
+        co_return;
+    AdminApi* api = _api<AdminApi>();
+    std::exception_ptr failure;
+    try {
+        co_await requireAdminApi(api).replyTicket(m_ticketId, text);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!action.alive())
+        co_return;
+    if (failure) {
+        // The field keeps the text for another try.
+        _showMessage(extractApiErrorMessage(failure, QStringLiteral("Не удалось отправить ответ")));
+        co_return;
+    }
+    setReplyText(QString());
+    co_await _load();
 }
 
 QCoro::Task<> AdminTicketDetailsState::_close() {
@@ -112,10 +108,10 @@ QCoro::Task<> AdminTicketDetailsState::_close() {
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(dialog));
     if (!self || !answer.pressed(QStringLiteral("confirm")))
         co_return;
+    AdminApi* api = _api<AdminApi>();
     const qint64 id = m_ticketId;
-    std::function<QCoro::Task<>()> request = [this, id]() -> QCoro::Task<> {
-        co_await _requireApi().closeTicket(id);
-    };
+    Request request = [api, id] { return requireAdminApi(api).closeTicket(id); };
+    // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
     co_await _runAction(std::move(request), QStringLiteral("Не удалось закрыть тикет"),
                         QStringLiteral("Тикет закрыт"));
 }

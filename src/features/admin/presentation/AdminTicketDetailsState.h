@@ -1,12 +1,11 @@
 #pragma once
 
-#include "AdminPageState.h"
 #include "AdminTicketMessageModel.h"
 #include "core/models/AdminTicketDetails.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,14 +15,14 @@ namespace zorvan {
 
 // One support ticket: the conversation, the staff's reply field and closing. The busy flag covers a
 // reply or a close and the reload after it, so only one of them runs at a time.
-class AdminTicketDetailsState : public AdminPageState {
+class AdminTicketDetailsState : public PageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY dependenciesChanged)
     Q_PROPERTY(QString title READ title NOTIFY dependenciesChanged)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY replyTextChanged)
 
-    Q_PROPERTY(PageLook look READ look NOTIFY changed)
     Q_PROPERTY(QString subjectText READ subjectText NOTIFY changed)
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY changed)
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY changed)
@@ -33,9 +32,6 @@ class AdminTicketDetailsState : public AdminPageState {
     Q_PROPERTY(QString closedNote READ closedNote NOTIFY changed)
     Q_PROPERTY(zorvan::AdminTicketMessageModel* messages READ messages CONSTANT)
 public:
-    enum class PageLook { Progress, Error, Conversation };
-    Q_ENUM(PageLook)
-
     explicit AdminTicketDetailsState(QObject* parent = nullptr);
     ~AdminTicketDetailsState() override;
 
@@ -45,7 +41,6 @@ public:
     QString replyText() const { return m_replyText; }
     void setReplyText(const QString& text);
 
-    PageLook look() const;
     const std::optional<AdminTicketDetails>& details() const { return m_details; }
     QString subjectText() const;
     QString headerSubtitle() const;
@@ -65,6 +60,9 @@ public:
 
 signals:
     void replyTextChanged();
+
+protected:
+    bool _hasContent() const override { return m_details.has_value(); }
 
 private:
     qint64 m_ticketId = 0;

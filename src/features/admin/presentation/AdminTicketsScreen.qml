@@ -13,7 +13,7 @@ ZorvanPage {
     objectName: "adminTicketsScreen"
     title: screen.title
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     AdminTicketsScreenState {
         id: screen
@@ -73,50 +73,21 @@ ZorvanPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ProgressCircle {
-                objectName: "listProgress"
-                anchors.centerIn: parent
-                visible: screen.look === AdminTicketsScreenState.Progress
-            }
-
-            ColumnLayout {
-                objectName: "listError"
-                anchors.centerIn: parent
-                width: Math.min(420, parent.width - 48)
-                visible: screen.look === AdminTicketsScreenState.Error
-                spacing: 14
-
-                ZorvanLabel {
-                    objectName: "listErrorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: screen.errorText
-                }
-                ZorvanButton {
-                    objectName: "retryButton"
-                    text: "Повторить"
-                    onClicked: screen.load()
-                }
-            }
-
-            ZorvanLabel {
-                objectName: "emptyText"
-                anchors.centerIn: parent
-                visible: screen.look === AdminTicketsScreenState.Empty
-                text: "Тикетов нет"
-                color: Theme.onSurfaceVariant
-            }
-
             ZorvanRefreshList {
                 id: list
                 objectName: "ticketList"
                 anchors.fill: parent
-                visible: screen.look === AdminTicketsScreenState.List
                 model: screen.tickets
                 spacing: 8
                 topMargin: 4
                 bottomMargin: 24
                 onPulled: page.refreshRequested()
+
+                AdminBodyStates {
+                    screen: screen
+                    list: list
+                    emptyText: "Тикетов нет"
+                }
 
                 delegate: AdminListEntry {
                     required property int index

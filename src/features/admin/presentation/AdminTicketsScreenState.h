@@ -1,13 +1,11 @@
 #pragma once
 
 #include "AdminEntryListModel.h"
-#include "AdminPageState.h"
 #include "core/models/AdminTicketsPage.h"
-#include "shared/bridges/Navigator.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,28 +16,20 @@ namespace zorvan {
 // The support tickets filtered by status ("open" at first; an empty filter is "Все", no parameter),
 // with the count of open tickets in the title. Loads are not serialised: a filter tap during a load
 // starts another; the answer of the latest started load is the one shown.
-class AdminTicketsScreenState : public AdminPageState {
+class AdminTicketsScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(ListLook look READ look NOTIFY changed)
     Q_PROPERTY(zorvan::AdminEntryListModel* tickets READ tickets CONSTANT)
 public:
-    enum class ListLook { Progress, Error, Empty, List };
-    Q_ENUM(ListLook)
-
     explicit AdminTicketsScreenState(QObject* parent = nullptr);
     ~AdminTicketsScreenState() override;
-
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
 
     // The status sent as "status"; empty for "Все".
     QString filter() const { return m_filter; }
     QString title() const;
-    ListLook look() const;
     AdminEntryListModel* tickets() const { return m_tickets; }
     const std::optional<AdminTicketsPage>& page() const { return m_page; }
 
@@ -55,12 +45,14 @@ public:
     Q_INVOKABLE void openTicket(int row) { _openTicket(row); }
     QCoro::Task<> _openTicket(int row);
 
+protected:
+    bool _hasContent() const override { return m_page.has_value(); }
+    bool _isEmpty() const override { return m_page->tickets.isEmpty(); }
+
 private:
-    QPointer<Navigator> m_navigator;
     AdminEntryListModel* m_tickets;
     QString m_filter = QStringLiteral("open");
     std::optional<AdminTicketsPage> m_page;
-    quint64 m_latestLoad = 0;
 };
 
 } // namespace zorvan

@@ -15,7 +15,7 @@ ZorvanPage {
     objectName: "adminTrafficScreen"
     title: "Трафик и активность"
     refreshable: true
-    onRefreshRequested: screen.load()
+    onRefreshRequested: screen.refresh()
 
     actions: [
         ZorvanIconButton {
@@ -23,7 +23,7 @@ ZorvanPage {
             iconName: "refresh"
             iconColor: Theme.onSurface
             Accessible.name: "Обновить"
-            enabled: !screen.loading
+            enabled: screen.refreshEnabled
             onClicked: page.refreshRequested()
         }
     ]

@@ -1,10 +1,11 @@
 #include "AdminTrafficScreenState.h"
 
-#include "core/api/AdminApi.h"
+#include "AdminRequest.h"
 #include "core/api/ErrorMessages.h"
 #include "core/platform/DialogHost.h"
-#include "core/platform/MessageHost.h"
 #include "core/utils/AppFormatters.h"
+
+#include <QPointer>
 
 namespace zorvan {
 
@@ -15,16 +16,9 @@ QString orDash(const std::optional<QString>& text) {
 } // namespace
 
 AdminTrafficScreenState::AdminTrafficScreenState(QObject* parent)
-    : AdminPageState(false, parent), m_clients(new AdminTrafficClientModel(this)) {}
+    : PageState(false, parent), m_clients(new AdminTrafficClientModel(this)) {}
 
 AdminTrafficScreenState::~AdminTrafficScreenState() = default;
-
-void AdminTrafficScreenState::setNavigator(Navigator* navigator) {
-    if (m_navigator == navigator)
-        return;
-    m_navigator = navigator;
-    emit dependenciesChanged();
-}
 
 QString AdminTrafficScreenState::_bytes(double bytes) {
     return AdminTrafficClient::bytesText(bytes);
@@ -59,27 +53,28 @@ QString AdminTrafficScreenState::_historyText(const QList<AdminTrafficHistoryIte
 }
 
 QCoro::Task<> AdminTrafficScreenState::_load() {
-    if (m_loading)
+    if (loading())
         co_return;
-    QPointer<AdminTrafficScreenState> self(this);
-    m_loading = true;
-    emit changed();
-    const QString fallback = QStringLiteral("Не удалось получить трафик");
+    const QString shownError = errorText();
+    LoadTicket load = _beginLoad();
+    _setErrorText(shownError);
+    AdminApi* api = _api<AdminApi>();
+    std::optional<AdminTrafficOverview> answer;
     std::exception_ptr failure;
     try {
-        AdminTrafficOverview answer = co_await _requireApi().traffic();
-        if (!self)
-            co_return;
-        _show(std::move(answer));
-        m_errorText.clear();
+        answer = co_await requireAdminApi(api).traffic();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    // Failures are told by the account pages' rule here; the frame only ends the load.
+    if (!load.finish(nullptr, {}))
         co_return;
-    if (failure)
-        m_errorText = userApiError(failure, fallback);
-    m_loading = false;
+    if (failure) {
+        _setErrorText(userApiError(failure, QStringLiteral("Не удалось получить трафик")));
+    } else {
+        _show(std::move(*answer));
+        _setErrorText(QString());
+    }
     emit changed();
 }
 
@@ -95,16 +90,17 @@ void AdminTrafficScreenState::showHistory(int row) {
 }
 
 void AdminTrafficScreenState::openClient(int row) {
-    if (const auto id = _clientIdAt(row); id && m_navigator)
-        m_navigator->pushPath(QStringLiteral("/admin/clients/") + QString::number(*id));
+    if (const auto id = _clientIdAt(row))
+        _push(QStringLiteral("/admin/clients/") + QString::number(*id));
 }
 
 QCoro::Task<> AdminTrafficScreenState::_history(qint64 clientId) {
     QPointer<AdminTrafficScreenState> self(this);
+    AdminApi* api = _api<AdminApi>();
     QList<AdminTrafficHistoryItem> history;
     std::exception_ptr failure;
     try {
-        history = co_await _requireApi().trafficHistory(clientId);
+        history = co_await requireAdminApi(api).trafficHistory(clientId);
     } catch (...) {
         failure = std::current_exception();
     }

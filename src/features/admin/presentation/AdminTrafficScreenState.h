@@ -1,14 +1,12 @@
 #pragma once
 
-#include "AdminPageState.h"
 #include "AdminTrafficClientModel.h"
 #include "core/models/AdminTrafficHistoryItem.h"
 #include "core/models/AdminTrafficOverview.h"
-#include "shared/bridges/Navigator.h"
+#include "shared/frame/PageState.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -18,12 +16,13 @@
 namespace zorvan {
 
 // Who is online and how much traffic each client used, from the service's traffic answer, and
-// a client's history of online observations in a dialog. Never two loads at a time; the error text
-// and the answer are independent, so a failed reload shows its error above the previous answer.
-class AdminTrafficScreenState : public AdminPageState {
+// a client's history of online observations in a dialog. Never two loads at a time (the refresh is
+// disabled while one runs); the error text and the answer are independent, so a failed reload shows
+// its error above the previous answer, and the error stays until a load succeeds.
+class AdminTrafficScreenState : public PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zorvan::Navigator* navigator READ navigator WRITE setNavigator NOTIFY dependenciesChanged)
+    Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY changed)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
     Q_PROPERTY(QString generatedText READ generatedText NOTIFY changed)
@@ -32,9 +31,6 @@ class AdminTrafficScreenState : public AdminPageState {
 public:
     explicit AdminTrafficScreenState(QObject* parent = nullptr);
     ~AdminTrafficScreenState() override;
-
-    Navigator* navigator() const { return m_navigator; }
-    void setNavigator(Navigator* navigator);
 
     bool hasAnswer() const { return m_hasAnswer; }
     QString summaryText() const { return m_summaryText; }
@@ -52,6 +48,7 @@ public:
     // Takes a traffic answer: the page's lines and, in place, the client cards.
     void _show(AdminTrafficOverview answer);
 
+    bool refreshEnabled() const override { return !loading(); }
     QCoro::Task<> _load() override;
     // The history of the client of card `row` (a card without a numeric id does nothing).
     Q_INVOKABLE void showHistory(int row);
@@ -59,10 +56,12 @@ public:
     // Opens the client of card `row` on top of this page.
     Q_INVOKABLE void openClient(int row);
 
+protected:
+    bool _hasContent() const override { return m_hasAnswer; }
+
 private:
     std::optional<qint64> _clientIdAt(int row) const;
 
-    QPointer<Navigator> m_navigator;
     AdminTrafficClientModel* m_clients;
     // What the page shows of the answer; the answer itself is not kept.
     bool m_hasAnswer = false;

@@ -1,8 +1,5 @@
-#include "PlatformFakes.h"
-#include "ServiceHarness.h"
+#include "AdminRig.h"
 
-#include "app/Router.h"
-#include "core/api/AdminApi.h"
 #include "features/admin/presentation/AdminAdminsScreenState.h"
 #include "features/admin/presentation/AdminAuditScreenState.h"
 #include "features/admin/presentation/AdminBroadcastScreenState.h"
@@ -10,7 +7,6 @@
 #include "features/admin/presentation/AdminTicketDetailsState.h"
 #include "features/admin/presentation/AdminTicketsScreenState.h"
 #include "features/admin/presentation/AdminTrafficScreenState.h"
-#include "shared/bridges/PlatformServices.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,81 +21,30 @@ namespace {
 const QString trafficPath = QStringLiteral("/admin/traffic");
 const QString ticketsPath = QStringLiteral("/admin/tickets");
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 8000ms) {
-    return QTest::qWaitFor(done, int(limit.count()));
-}
-
-QString sentBody(const demo::RecordedRequest& request) {
-    return request.body.isEmpty() ? QString() : toQString(Json::parse(request.body.toStdString()).dump());
-}
-
 } // namespace
 
 // The admin traffic, tickets, broadcast, payments, audit and administrators pages' states against the
 // demo service over real HTTP, signed in as the administrator.
-class TestAdminPanelScreens : public QObject {
+class TestAdminServicePages : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ServiceHarness> h;
-    std::unique_ptr<AdminApi> api;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<testing::PlatformFakes> fakes;
-    PlatformServices platform{nullptr};
+    std::unique_ptr<test::AdminRig> rig;
 
-    DemoService& service() { return h->service; }
-    testing::ScriptedDialogHost& dialogs() { return fakes->dialogs; }
-    testing::RecordingMessageHost& messages() { return fakes->messages; }
-    int gets(const QString& path) { return service().requestCount("GET", path); }
-
-    template <class State> std::unique_ptr<State> made() {
-        auto state = std::make_unique<State>();
-        state->setAdminApi(api.get());
-        if constexpr (requires { state->setPlatform(&platform); })
-            state->setPlatform(&platform);
-        if constexpr (requires { state->setNavigator(router.get()); })
-            state->setNavigator(router.get());
-        return state;
-    }
-    // A state that has finished its first load.
-    template <class State> std::unique_ptr<State> loaded(std::function<void(State&)> setup = {}) {
-        auto state = made<State>();
-        if (setup)
-            setup(*state);
-        state->start();
-        [&] { QVERIFY(waitFor([&] { return !state->loading(); })); }();
-        return state;
-    }
     std::unique_ptr<AdminTicketDetailsState> ticket(qint64 id) {
-        return loaded<AdminTicketDetailsState>([id](AdminTicketDetailsState& s) { s.setTicketId(id); });
+        return rig->loaded<AdminTicketDetailsState>([id](AdminTicketDetailsState& s) { s.setTicketId(id); });
     }
 
 private slots:
-    void init() {
-        h = std::make_unique<test::ServiceHarness>();
-        h->signIn(DemoService::kAdminId);
-        api = std::make_unique<AdminApi>(*h->api);
-        router = std::make_unique<Router>(Router::SessionSource([] {
-            return Router::SessionState{SessionController::Status::Authenticated, true};
-        }));
-        router->go("/admin");
-        fakes = std::make_unique<testing::PlatformFakes>();
-        fakes->installInto(platform);
-    }
-    void cleanup() {
-        router.reset();
-        api.reset();
-        h.reset();
-        testing::PlatformFakes::removeFrom(platform);
-        fakes.reset();
-    }
+    void init() { rig = std::make_unique<test::AdminRig>(QStringLiteral("/admin")); }
+    void cleanup() { rig.reset(); }
 
     // ---- traffic
 
     void trafficShowsTheAnswer() {
-        auto state = made<AdminTrafficScreenState>();
+        auto state = rig->made<AdminTrafficScreenState>();
         QVERIFY(!state->loading());
         state->start();
         QVERIFY(state->loading());
-        QVERIFY(waitFor([&] { return !state->loading(); }));
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
         QVERIFY(state->hasAnswer());
         QVERIFY(state->summaryText().startsWith("Сейчас онлайн: "));
         QVERIFY(state->summaryText().contains(" · Общий трафик: "));
@@ -119,7 +64,7 @@ private slots:
 
     void trafficOfAnOddAnswer() {
         // Missing and mistyped keys never break the page.
-        service().failNext(trafficPath, 1, 200, Json::parse(R"({
+        rig->service().failNext(trafficPath, 1, 200, Json::parse(R"({
             "summary": {"online_now": 2, "traffic_bytes": 1610612736},
             "generated_at": "не дата",
             "errors": ["Узел A недоступен", {"node": "b"}],
@@ -130,7 +75,7 @@ private slots:
                 {"client_id": "x"},
                 5
             ]})"));
-        auto state = loaded<AdminTrafficScreenState>();
+        auto state = rig->loaded<AdminTrafficScreenState>();
         QCOMPARE(state->summaryText(), "Сейчас онлайн: 2 · Общий трафик: 1.50 ГБ");
         QCOMPARE(state->generatedText(), "Данные на —");
         QCOMPARE(state->errorLines(), (QStringList{"Узел A недоступен", R"({"node":"b"})"}));
@@ -151,64 +96,52 @@ private slots:
         QCOMPARE(cards[4].title, "Клиент #—");
 
         // "История" and "Открыть клиента" of a card without a numeric id do nothing.
-        service().clearRequests();
+        rig->service().clearRequests();
         state->showHistory(3);
         state->openClient(3);
-        processEventsFor(200ms);
-        QVERIFY(service().requests().isEmpty());
-        QCOMPARE(router->currentPath(), "/admin");
-        QVERIFY(dialogs().questions().isEmpty());
+        processEventsFor(200ms * test::slowdown);
+        QVERIFY(rig->service().requests().isEmpty());
+        QCOMPARE(rig->router().currentPath(), "/admin");
+        QVERIFY(rig->dialogs().questions().isEmpty());
     }
 
     void trafficWithoutErrorsOrSummary() {
-        service().failNext(trafficPath, 1, 200, Json::parse(R"({"clients": []})"));
-        auto state = loaded<AdminTrafficScreenState>();
+        rig->service().failNext(trafficPath, 1, 200, Json::parse(R"({"clients": []})"));
+        auto state = rig->loaded<AdminTrafficScreenState>();
         QCOMPARE(state->errorLines(), QStringList());
         QCOMPARE(state->summaryText(), "Сейчас онлайн: — · Общий трафик: 0.00 ГБ");
         QCOMPARE(state->clients()->count(), 0);
     }
 
+    // F5, Ctrl+R and the refresh button do nothing while a load runs, and neither does a direct load.
     void trafficRefreshDuringALoadSendsNothing() {
-        service().setDelay(trafficPath, 300);
-        auto state = made<AdminTrafficScreenState>();
+        rig->service().holdAnswers(trafficPath);
+        auto state = rig->made<AdminTrafficScreenState>();
+        QVERIFY(state->refreshEnabled());
         state->start();
+        QVERIFY(!state->refreshEnabled());
+        state->refresh();
         state->load();
-        state->load();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        processEventsFor(400ms);
-        QCOMPARE(gets(trafficPath), 1);
-    }
-
-    void trafficFailedReloadKeepsTheAnswer() {
-        service().failNext(trafficPath, 1, 503, Json{{"detail", "Панели недоступны"}});
-        auto state = loaded<AdminTrafficScreenState>();
-        QCOMPARE(state->errorText(), "Панели недоступны");
-        QVERIFY(!state->hasAnswer());
-
-        state->load();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->errorText(), QString());
-        const int cards = state->clients()->count();
-
-        service().failNextRaw(trafficPath, 1, 502, "<html/>", "text/html");
-        state->load();
-        QVERIFY(state->loading());
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->errorText(), "Не удалось получить трафик");
-        QVERIFY(state->hasAnswer());
-        QCOMPARE(state->clients()->count(), cards);
+        QVERIFY(test::waitFor([&] { return rig->service().heldAnswerCount() == 1; }));
+        rig->service().releaseAnswers();
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
+        rig->waitForReplies();
+        QCOMPARE(rig->gets(trafficPath), 1);
+        QVERIFY(state->refreshEnabled());
+        state->refresh();
+        QVERIFY(test::waitFor([&] { return rig->gets(trafficPath) == 2; }));
     }
 
     void trafficHistory() {
-        auto state = loaded<AdminTrafficScreenState>();
+        auto state = rig->loaded<AdminTrafficScreenState>();
         const auto cards = state->clients()->rows();
         const int row = int(std::find_if(cards.begin(), cards.end(),
                                          [](const auto& c) { return c.clientId == DemoService::kClientId; }) -
                             cards.begin());
-        dialogs().answer(QStringLiteral("close"));
+        rig->dialogs().answer(QStringLiteral("close"));
         state->showHistory(row);
-        QVERIFY(waitFor([&] { return dialogs().questions().size() == 1 && dialogs().openQuestions() == 0; }));
-        const DialogRequest& asked = dialogs().questions()[0];
+        QVERIFY(test::waitFor([&] { return rig->dialogs().questions().size() == 1 && rig->dialogs().openQuestions() == 0; }));
+        const DialogRequest& asked = rig->dialogs().questions()[0];
         QCOMPARE(asked.title, "История активности");
         QCOMPARE(asked.buttons.size(), 1);
         QCOMPARE(asked.buttons[0].label, "Закрыть");
@@ -216,41 +149,41 @@ private slots:
         QCOMPARE(items.size(), 12);
         QVERIFY(items[0].contains(" · онлайн\nIP: ") || items[0].contains(" · офлайн\nIP: "));
         QVERIFY(items[0].contains(", лимит: 3"));
-        QCOMPARE(service().requests("GET", "/admin/clients/42/traffic-history").size(), 1);
+        QCOMPARE(rig->service().requests("GET", "/admin/clients/42/traffic-history").size(), 1);
 
         // An empty history, an exceeded limit, and a failed request (a message, no dialog).
         const QString path = QStringLiteral("/admin/clients/42/traffic-history");
-        service().failNext(path, 1, 200, Json::parse(R"({"history": []})"));
-        dialogs().answer(QStringLiteral("close"));
+        rig->service().failNext(path, 1, 200, Json::parse(R"({"history": []})"));
+        rig->dialogs().answer(QStringLiteral("close"));
         test::runTask(state->_history(42));
-        QCOMPARE(dialogs().questions().last().text, "История пока пуста");
-        service().failNext(path, 1, 200, Json::parse(R"({"history": [
+        QCOMPARE(rig->dialogs().questions().last().text, "История пока пуста");
+        rig->service().failNext(path, 1, 200, Json::parse(R"({"history": [
             {"observed_at": "2026-03-01T10:00:00", "online": true, "ip_count": 4, "max_devices": 3, "exceeded": true},
             {"observed_at": "2026-03-01T12:00:00", "online": 1, "ip_count": 0, "max_devices": 3, "exceeded": "true"}]})"));
-        dialogs().answer(QStringLiteral("close"));
+        rig->dialogs().answer(QStringLiteral("close"));
         test::runTask(state->_history(42));
-        QCOMPARE(dialogs().questions().last().text,
+        QCOMPARE(rig->dialogs().questions().last().text,
                  "01.03.2026 10:00 · онлайн\nIP: 4, лимит: 3 — превышение\n\n"
                  "01.03.2026 12:00 · офлайн\nIP: 0, лимит: 3");
-        const int asked3 = int(dialogs().questions().size());
-        service().failNext(path, 1, 500, Json{{"detail", "Нет данных панели"}});
+        const int asked3 = int(rig->dialogs().questions().size());
+        rig->service().failNext(path, 1, 500, Json{{"detail", "Нет данных панели"}});
         test::runTask(state->_history(42));
-        service().failNext(path, 1, 200, Json::parse(R"({"history": [1]})"));
+        rig->service().failNext(path, 1, 200, Json::parse(R"({"history": [1]})"));
         test::runTask(state->_history(42));
-        QCOMPARE(dialogs().questions().size(), asked3);
-        QCOMPARE(messages().texts(), (QStringList{"Нет данных панели", "Не удалось загрузить историю"}));
+        QCOMPARE(rig->dialogs().questions().size(), asked3);
+        QCOMPARE(rig->messages().texts(), (QStringList{"Нет данных панели", "Не удалось загрузить историю"}));
     }
 
     void trafficOpensTheClient() {
-        auto state = loaded<AdminTrafficScreenState>();
+        auto state = rig->loaded<AdminTrafficScreenState>();
         state->openClient(0);
-        QCOMPARE(router->currentPath(),
+        QCOMPARE(rig->router().currentPath(),
                  "/admin/clients/" + QString::number(*state->clients()->rows()[0].clientId));
-        QVERIFY(router->canPop());
+        QVERIFY(rig->router().canPop());
     }
 
     void theDemoTrafficMovesOn() {
-        demo::DemoStore& store = service().store();
+        demo::DemoStore& store = rig->service().store();
         const QDateTime start = QDateTime::currentDateTimeUtc();
         store.advanceTraffic(start);
         const demo::Account anna = *store.account(DemoService::kClientId);
@@ -267,26 +200,17 @@ private slots:
         QVERIFY(onlineLater > 0);
     }
 
-    void trafficGoneBeforeTheAnswer() {
-        service().setDelay(trafficPath, 200);
-        auto state = made<AdminTrafficScreenState>();
-        state->start();
-        state.reset();
-        QVERIFY(waitFor([&] { return gets(trafficPath) == 1; }));
-        processEventsFor(400ms);
-    }
-
     // ---- tickets list
 
     void ticketsOpenFilteredOnOpen() {
-        auto state = made<AdminTicketsScreenState>();
+        auto state = rig->made<AdminTicketsScreenState>();
         QCOMPARE(state->title(), "Тикеты");
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::Progress);
+        QCOMPARE(state->look(), PageState::Look::Loading);
         state->start();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
         QCOMPARE(state->filter(), "open");
-        QCOMPARE(service().requests("GET", ticketsPath)[0].queryItem("status"), "open");
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::List);
+        QCOMPARE(rig->service().requests("GET", ticketsPath)[0].queryItem("status"), "open");
+        QCOMPARE(state->look(), PageState::Look::Content);
         const qint64 open = state->page()->openCount;
         QCOMPARE(state->title(), "Тикеты · открытых: " + QString::number(open));
         QCOMPARE(state->tickets()->count(), open);
@@ -298,8 +222,8 @@ private slots:
         // "Все" sends no status; the title still counts the open tickets only.
         state->selectFilter("");
         QCOMPARE(state->filter(), QString());
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        const auto all = service().requests("GET", ticketsPath);
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
+        const auto all = rig->service().requests("GET", ticketsPath);
         QCOMPARE(all.size(), 2);
         QVERIFY(!all[1].query.contains("status"));
         QVERIFY(state->tickets()->count() > open);
@@ -307,10 +231,10 @@ private slots:
 
         // Tapping the selected chip reloads with the same filter.
         state->selectFilter("closed");
-        QVERIFY(waitFor([&] { return !state->loading(); }));
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
         state->selectFilter("closed");
-        QVERIFY(waitFor([&] { return !state->loading() && gets(ticketsPath) == 4; }));
-        QCOMPARE(service().requests("GET", ticketsPath)[3].queryItem("status"), "closed");
+        QVERIFY(test::waitFor([&] { return !state->loading() && rig->gets(ticketsPath) == 4; }));
+        QCOMPARE(rig->service().requests("GET", ticketsPath)[3].queryItem("status"), "closed");
         QCOMPARE(state->title(), "Тикеты · открытых: " + QString::number(open));
     }
 
@@ -357,59 +281,50 @@ private slots:
         QCOMPARE(e.badgePositive, positive);
     }
 
-    void ticketsFailedLoads() {
-        service().failNext(ticketsPath, 1, 500, Json{{"detail", "База тикетов недоступна"}});
-        auto state = loaded<AdminTicketsScreenState>();
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::Error);
-        QCOMPARE(state->errorText(), "База тикетов недоступна");
+    // The title counts the open tickets once a page of tickets has been loaded, an empty one too.
+    void ticketsTitleWithoutAndWithAPage() {
+        rig->service().failNext(ticketsPath, 1, 500, Json{{"detail", "База тикетов недоступна"}});
+        auto state = rig->loaded<AdminTicketsScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Failed);
         QCOMPARE(state->title(), "Тикеты");
-        state->load();
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::Progress);
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::List);
-        const int count = state->tickets()->count();
-
-        service().failNext(ticketsPath, 1, 200, Json::parse(R"({"open_count": "3"})"));
-        state->load();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->errorText(), "Не удалось загрузить тикеты");
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::List);
-        QCOMPARE(state->tickets()->count(), count);
-
-        service().failNext(ticketsPath, 1, 200, Json::parse(R"({"open_count": 0, "tickets": []})"));
-        state->load();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->look(), AdminTicketsScreenState::ListLook::Empty);
+        rig->service().failNext(ticketsPath, 1, 200, Json::parse(R"({"open_count": 0, "tickets": []})"));
+        test::runTask(state->_load());
+        QCOMPARE(state->look(), PageState::Look::Empty);
         QCOMPARE(state->title(), "Тикеты · открытых: 0");
     }
 
+    // A filter tap during a load: the older answer (of "open"), arriving after the newer one, is
+    // dropped. The tap's load goes to a second service, so the first one's answer is held apart.
     void aFilterTapDuringALoadShowsTheNewerAnswer() {
-        service().setDelay(ticketsPath, 500);
-        auto state = made<AdminTicketsScreenState>();
+        rig->service().holdAnswers(ticketsPath);
+        auto state = rig->made<AdminTicketsScreenState>();
         state->start();
-        QVERIFY(waitFor([&] { return gets(ticketsPath) == 1; }));
-        service().setDelay(ticketsPath, 0);
+        QVERIFY(test::waitFor([&] { return rig->service().heldAnswerCount() == 1; }));
+        state->setApi(&rig->spareApi());
         state->selectFilter("closed");
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        processEventsFor(700ms); // the older "open" answer arrives and is dropped
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
+        rig->service().releaseAnswers();
+        QVERIFY(test::waitFor([&] { return rig->answered(ticketsPath) == 1; }));
+        rig->waitForReplies();
         QVERIFY(!state->tickets()->entries().isEmpty());
         for (const auto& e : state->tickets()->entries())
             QCOMPARE(e.badgeLabel, "Закрыт");
+        QCOMPARE(state->filter(), "closed");
     }
 
     void comingBackFromATicketReloads() {
-        auto state = loaded<AdminTicketsScreenState>();
+        auto state = rig->loaded<AdminTicketsScreenState>();
         state->selectFilter("answered");
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        service().clearRequests();
+        QVERIFY(test::waitFor([&] { return !state->loading(); }));
+        rig->service().clearRequests();
         const qint64 id = state->page()->tickets[0].id;
         state->openTicket(0);
-        QCOMPARE(router->currentPath(), "/admin/tickets/" + QString::number(id));
-        processEventsFor(200ms);
-        QCOMPARE(gets(ticketsPath), 0);
-        router->pop();
-        QVERIFY(waitFor([&] { return gets(ticketsPath) == 1; }));
-        QCOMPARE(service().requests("GET", ticketsPath)[0].queryItem("status"), "answered");
+        QCOMPARE(rig->router().currentPath(), "/admin/tickets/" + QString::number(id));
+        processEventsFor(200ms * test::slowdown); // nothing loads while the ticket is open
+        QCOMPARE(rig->gets(ticketsPath), 0);
+        rig->router().pop();
+        QVERIFY(test::waitFor([&] { return rig->gets(ticketsPath) == 1; }));
+        QCOMPARE(rig->service().requests("GET", ticketsPath)[0].queryItem("status"), "answered");
     }
 
     // ---- ticket details
@@ -417,7 +332,7 @@ private slots:
     void conversation() {
         auto state = ticket(701);
         QCOMPARE(state->title(), "Тикет #701");
-        QCOMPARE(state->look(), AdminTicketDetailsState::PageLook::Conversation);
+        QCOMPARE(state->look(), PageState::Look::Content);
         QCOMPARE(state->subjectText(), "Не подключается сервер в Германии");
         QVERIFY(state->headerSubtitle().startsWith("Анна Смирнова · создан "));
         QCOMPARE(state->badgeLabel(), "Отвечен");
@@ -436,31 +351,33 @@ private slots:
         const QString path = QStringLiteral("/admin/tickets/701/messages");
         state->setReplyText("  \n ");
         test::runTask(state->_reply());
-        QCOMPARE(service().requestCount("POST", path), 0);
+        QCOMPARE(rig->service().requestCount("POST", path), 0);
         QVERIFY(!state->busy());
 
-        service().setDelay(path, 150);
+        rig->service().holdAnswers(path);
         state->setReplyText(" ok ");
         state->reply();
         QVERIFY(state->busy());
-        QVERIFY(waitFor([&] { return !state->busy(); }));
-        QCOMPARE(sentBody(service().requests("POST", path)[0]), R"({"message":"ok"})");
+        QVERIFY(test::waitFor([&] { return rig->service().heldAnswerCount() == 1; }));
+        QVERIFY(state->busy());
+        rig->service().releaseAnswers();
+        QVERIFY(test::waitFor([&] { return !state->busy(); }));
+        QCOMPARE(test::sentBody(rig->service().requests("POST", path)[0]), R"({"message":"ok"})");
         QCOMPARE(state->replyText(), QString());
         QCOMPARE(state->messages()->count(), 3);
         QCOMPARE(state->messages()->messages().last().body, "ok");
         QVERIFY(state->messages()->messages().last().isFromAdmin());
-        QVERIFY(messages().texts().isEmpty());
+        QVERIFY(rig->messages().texts().isEmpty());
 
         // A failed reply keeps the text and shows one message.
-        service().setDelay(path, 0);
-        service().failNext(path, 1, 400, Json{{"detail", "Ответ слишком длинный"}});
+        rig->service().failNext(path, 1, 400, Json{{"detail", "Ответ слишком длинный"}});
         state->setReplyText("Второй ответ");
         test::runTask(state->_reply());
         QCOMPARE(state->replyText(), "Второй ответ");
-        QCOMPARE(messages().texts(), QStringList{"Ответ слишком длинный"});
-        service().failNextRaw(path, 1, 500, "oops");
+        QCOMPARE(rig->messages().texts(), QStringList{"Ответ слишком длинный"});
+        rig->service().failNextRaw(path, 1, 500, "oops");
         test::runTask(state->_reply());
-        QCOMPARE(messages().last(), "Не удалось отправить ответ");
+        QCOMPARE(rig->messages().last(), "Не удалось отправить ответ");
         QVERIFY(!state->busy());
     }
 
@@ -468,8 +385,8 @@ private slots:
         auto state = ticket(701);
         state->setReplyText("Проверьте ещё раз, пожалуйста");
         test::runTask(state->_reply());
-        QVERIFY(messages().texts().isEmpty());
-        const demo::Account* anna = service().store().account(DemoService::kClientId);
+        QVERIFY(rig->messages().texts().isEmpty());
+        const demo::Account* anna = rig->service().store().account(DemoService::kClientId);
         QVERIFY(anna);
         const auto& last = anna->tickets.front().messages.back();
         QCOMPARE(last.body, "Проверьте ещё раз, пожалуйста");
@@ -479,25 +396,25 @@ private slots:
     void closeTicket() {
         auto state = ticket(701);
         const QString path = QStringLiteral("/admin/tickets/701/close");
-        dialogs().answer(QStringLiteral("cancel"));
+        rig->dialogs().answer(QStringLiteral("cancel"));
         test::runTask(state->_close());
-        const DialogRequest& asked = dialogs().questions()[0];
+        const DialogRequest& asked = rig->dialogs().questions()[0];
         QCOMPARE(asked.title, "Закрыть тикет?");
         QCOMPARE(asked.text, "Клиент получит уведомление. Ответ клиента снова откроет тикет.");
         QCOMPARE(asked.buttons[0].label, "Отмена");
         QCOMPARE(asked.buttons[1].label, "Закрыть тикет");
         QCOMPARE(asked.buttons[1].role, DialogButton::Role::Primary);
-        QCOMPARE(service().requestCount("POST", path), 0);
+        QCOMPARE(rig->service().requestCount("POST", path), 0);
 
-        service().failNext(path, 1, 409, Json{{"detail", "Тикет уже закрыт"}});
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->service().failNext(path, 1, 409, Json{{"detail", "Тикет уже закрыт"}});
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_close());
-        QCOMPARE(messages().texts(), QStringList{"Тикет уже закрыт"});
+        QCOMPARE(rig->messages().texts(), QStringList{"Тикет уже закрыт"});
         QVERIFY(state->canClose());
 
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_close());
-        QCOMPARE(messages().last(), "Тикет закрыт");
+        QCOMPARE(rig->messages().last(), "Тикет закрыт");
         QVERIFY(state->isClosed());
         QVERIFY(!state->canClose());
         QCOMPARE(state->badgeLabel(), "Закрыт");
@@ -515,7 +432,7 @@ private slots:
     }
 
     void aClosedTicketWithoutClient() {
-        service().failNext("/admin/tickets/9", 1, 200, Json::parse(R"({
+        rig->service().failNext("/admin/tickets/9", 1, 200, Json::parse(R"({
             "ticket": {"id": 9, "client_id": 314, "subject": "Старое", "status": "closed",
                        "created_at": "2026-01-05T10:00:00", "closed_at": "2026-01-06T11:30:00"},
             "messages": [{"id": 1, "body": "Вопрос"}, 2, {"id": 3, "author_role": "admin", "body": "Ответ"},
@@ -533,21 +450,19 @@ private slots:
     }
 
     void ticketLoadFailures() {
-        service().failNext("/admin/tickets/701", 1, 404, Json{{"detail", "Тикет не найден"}});
+        rig->service().failNext("/admin/tickets/701", 1, 404, Json{{"detail", "Тикет не найден"}});
         auto state = ticket(701);
-        QCOMPARE(state->look(), AdminTicketDetailsState::PageLook::Error);
-        QCOMPARE(state->errorText(), "Тикет не найден");
+        QCOMPARE(state->look(), PageState::Look::Failed);
         QVERIFY(!state->canClose());
-        state->load();
-        QVERIFY(waitFor([&] { return !state->loading(); }));
-        QCOMPARE(state->look(), AdminTicketDetailsState::PageLook::Conversation);
+        test::runTask(state->_load());
+        QCOMPARE(state->look(), PageState::Look::Content);
 
         // A reply whose reload fails: no message, the conversation stays.
-        service().failNext("/admin/tickets/701", 1, 500);
+        rig->service().failNext("/admin/tickets/701", 1, 500);
         state->setReplyText("ещё");
         test::runTask(state->_reply());
-        QVERIFY(messages().texts().isEmpty());
-        QCOMPARE(state->look(), AdminTicketDetailsState::PageLook::Conversation);
+        QVERIFY(rig->messages().texts().isEmpty());
+        QCOMPARE(state->look(), PageState::Look::Content);
         QCOMPARE(state->replyText(), QString());
         QCOMPARE(state->messages()->count(), 2);
     }
@@ -561,87 +476,89 @@ private slots:
     }
     void broadcastNeedsThreeCharacters() {
         QFETCH(QString, text);
-        auto state = made<AdminBroadcastScreenState>();
+        auto state = rig->made<AdminBroadcastScreenState>();
         state->setMessage(text);
         test::runTask(state->_send());
-        QCOMPARE(messages().texts(), QStringList{"Сообщение должно быть не короче 3 символов"});
-        QVERIFY(dialogs().questions().isEmpty());
+        QCOMPARE(rig->messages().texts(), QStringList{"Сообщение должно быть не короче 3 символов"});
+        QVERIFY(rig->dialogs().questions().isEmpty());
         QCOMPARE(state->message(), text);
     }
 
     void broadcastToActiveClients() {
-        auto state = made<AdminBroadcastScreenState>();
+        auto state = rig->made<AdminBroadcastScreenState>();
         QCOMPARE(state->audience(), "all");
         state->setAudience("everyone"); // not an audience
         QCOMPARE(state->audience(), "all");
         state->setAudience("active");
         state->setMessage("  Плановые работы в 03:00  ");
 
-        dialogs().answer(QStringLiteral("cancel"));
+        rig->dialogs().answer(QStringLiteral("cancel"));
         test::runTask(state->_send());
-        QCOMPARE(dialogs().questions()[0].title, "Отправить рассылку?");
-        QCOMPARE(dialogs().questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
-        QCOMPARE(dialogs().questions()[0].buttons[1].label, "Отправить");
-        QCOMPARE(dialogs().questions()[0].buttons[1].role, DialogButton::Role::Primary);
-        QCOMPARE(service().requestCount("POST", "/admin/broadcast"), 0);
+        QCOMPARE(rig->dialogs().questions()[0].title, "Отправить рассылку?");
+        QCOMPARE(rig->dialogs().questions()[0].text, "Сообщение уйдёт только клиентам с активным доступом.");
+        QCOMPARE(rig->dialogs().questions()[0].buttons[1].label, "Отправить");
+        QCOMPARE(rig->dialogs().questions()[0].buttons[1].role, DialogButton::Role::Primary);
+        QCOMPARE(rig->service().requestCount("POST", "/admin/broadcast"), 0);
 
-        service().setBroadcastPause(150);
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->service().holdAnswers("/admin/broadcast");
+        rig->dialogs().answer(QStringLiteral("confirm"));
         state->send();
-        QVERIFY(waitFor([&] { return state->sending(); }));
+        QVERIFY(test::waitFor([&] { return rig->service().heldAnswerCount() == 1; }));
+        QVERIFY(state->busy());
         QVERIFY(!state->hasResult());
-        QVERIFY(waitFor([&] { return !state->sending(); }));
-        QCOMPARE(sentBody(service().requests("POST", "/admin/broadcast")[0]),
+        rig->service().releaseAnswers();
+        QVERIFY(test::waitFor([&] { return !state->busy(); }));
+        QCOMPARE(test::sentBody(rig->service().requests("POST", "/admin/broadcast")[0]),
                  R"({"message":"Плановые работы в 03:00","audience":"active"})");
         QVERIFY(state->hasResult());
         QVERIFY(state->result()->total > 0);
         QCOMPARE(state->result()->sent + state->result()->failed, state->result()->total);
         QCOMPARE(state->message(), QString());
-        QVERIFY(messages().texts().isEmpty());
+        QVERIFY(rig->messages().texts().isEmpty());
     }
 
     void broadcastToAllAsksWithItsText() {
         QCOMPARE(AdminBroadcastScreenState::_confirmationText("all"),
                  "Сообщение уйдёт всем клиентам с Telegram.");
-        auto state = made<AdminBroadcastScreenState>();
+        auto state = rig->made<AdminBroadcastScreenState>();
         state->setMessage("abc");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_send());
-        QCOMPARE(dialogs().questions()[0].text, "Сообщение уйдёт всем клиентам с Telegram.");
-        QCOMPARE(sentBody(service().requests("POST", "/admin/broadcast")[0]),
+        QCOMPARE(rig->dialogs().questions()[0].text, "Сообщение уйдёт всем клиентам с Telegram.");
+        QCOMPARE(test::sentBody(rig->service().requests("POST", "/admin/broadcast")[0]),
                  R"({"message":"abc","audience":"all"})");
     }
 
     void broadcastResultLine() {
-        service().failNext("/admin/broadcast", 1, 200, Json{{"sent", 95}, {"failed", 5}, {"total", 100}});
-        auto state = made<AdminBroadcastScreenState>();
+        rig->service().failNext("/admin/broadcast", 1, 200, Json{{"sent", 95}, {"failed", 5}, {"total", 100}});
+        auto state = rig->made<AdminBroadcastScreenState>();
         state->setMessage("Новость");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_send());
         QCOMPARE(state->resultText(), "Доставлено: 95 из 100, ошибок: 5.");
     }
 
     void failedBroadcastKeepsTheText() {
-        auto state = made<AdminBroadcastScreenState>();
-        service().failNext("/admin/broadcast", 1, 200, Json{{"sent", 1}, {"failed", 0}, {"total", 1}});
+        auto state = rig->made<AdminBroadcastScreenState>();
+        rig->service().failNext("/admin/broadcast", 1, 200, Json{{"sent", 1}, {"failed", 0}, {"total", 1}});
         state->setMessage("Первое");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_send());
         QVERIFY(state->hasResult());
 
-        service().failNext("/admin/broadcast", 1, 429, Json{{"detail", "Слишком часто"}});
+        rig->service().failNext("/admin/broadcast", 1, 429, Json{{"detail", "Слишком часто"}});
         state->setMessage("Второе");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_send());
-        QCOMPARE(messages().texts(), QStringList{"Слишком часто"});
+        QCOMPARE(rig->messages().texts(), QStringList{"Слишком часто"});
         QCOMPARE(state->message(), "Второе");
         QVERIFY(!state->hasResult()); // the earlier result went when this sending started
-        QVERIFY(!state->sending());
+        QVERIFY(!state->busy());
 
-        service().failNextRaw("/admin/broadcast", 1, 504, "");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->service().failNextRaw("/admin/broadcast", 1, 504, "");
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_send());
-        QCOMPARE(messages().last(), "Не удалось отправить рассылку");
+        QCOMPARE(rig->messages().last(), "Не удалось отправить рассылку");
     }
 
     // An edit that would pass 4000 characters is refused whole: nothing is cut from the end, and no
@@ -728,37 +645,37 @@ private slots:
     }
 
     void aMonthLoadsOnceUntilAPullDown() {
-        auto state = loaded<AdminPaymentsScreenState>();
-        QCOMPARE(state->look(), AdminPaymentsScreenState::ListLook::List);
+        auto state = rig->loaded<AdminPaymentsScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Content);
         QVERIFY(state->months()->count() >= 2);
         const QString key = state->months()->months()[0].key;
-        auto monthGets = [&] { return service().requests("GET", "/admin/payments").size(); };
+        auto monthGets = [&] { return rig->service().requests("GET", "/admin/payments").size(); };
 
         state->toggleMonth(0);
         QVERIFY(state->months()->months()[0].expanded);
         QVERIFY(!state->months()->months()[0].loaded);
-        QVERIFY(waitFor([&] { return state->months()->months()[0].loaded; }));
-        QCOMPARE(service().requests("GET", "/admin/payments")[0].queryItem("month"), key);
+        QVERIFY(test::waitFor([&] { return state->months()->months()[0].loaded; }));
+        QCOMPARE(rig->service().requests("GET", "/admin/payments")[0].queryItem("month"), key);
         QVERIFY(!state->months()->months()[0].payments.isEmpty());
         state->toggleMonth(0);
         QVERIFY(!state->months()->months()[0].expanded);
         state->toggleMonth(0);
-        processEventsFor(200ms);
+        processEventsFor(200ms * test::slowdown);
         QCOMPARE(monthGets(), 1);
         QVERIFY(state->months()->months()[0].loaded);
 
         // The pull-down empties the cache: the open month fetches again, and so does a reopened one.
         state->toggleMonth(1);
-        QVERIFY(waitFor([&] { return state->months()->months()[1].loaded; }));
+        QVERIFY(test::waitFor([&] { return state->months()->months()[1].loaded; }));
         state->toggleMonth(1);
         QCOMPARE(monthGets(), 2);
         test::runTask(state->_refresh());
-        QCOMPARE(gets("/admin/payments/months"), 2);
-        QVERIFY(waitFor([&] { return state->months()->months()[0].loaded; }));
+        QCOMPARE(rig->gets("/admin/payments/months"), 2);
+        QVERIFY(test::waitFor([&] { return state->months()->months()[0].loaded; }));
         QCOMPARE(monthGets(), 3);
         QVERIFY(!state->isCached(state->months()->months()[1].key));
         state->toggleMonth(1);
-        QVERIFY(waitFor([&] { return state->months()->months()[1].loaded; }));
+        QVERIFY(test::waitFor([&] { return state->months()->months()[1].loaded; }));
         QCOMPARE(monthGets(), 4);
 
         // "Повторить" loads the months without emptying the cache.
@@ -767,41 +684,30 @@ private slots:
     }
 
     void aFailedMonthTriesAgainWhenReopened() {
-        auto state = loaded<AdminPaymentsScreenState>();
-        service().failNext("/admin/payments", 1, 500, Json{{"detail", "Отчёт не готов"}});
+        auto state = rig->loaded<AdminPaymentsScreenState>();
+        rig->service().failNext("/admin/payments", 1, 500, Json{{"detail", "Отчёт не готов"}});
         state->toggleMonth(0);
-        QVERIFY(waitFor([&] { return !messages().texts().isEmpty(); }));
-        QCOMPARE(messages().texts(), QStringList{"Отчёт не готов"});
+        QVERIFY(test::waitFor([&] { return !rig->messages().texts().isEmpty(); }));
+        QCOMPARE(rig->messages().texts(), QStringList{"Отчёт не готов"});
         QVERIFY(state->months()->months()[0].expanded);
         QVERIFY(!state->months()->months()[0].loaded);
         state->toggleMonth(0);
-        service().failNext("/admin/payments", 1, 200, Json::parse(R"({"month": 5, "payments": []})"));
+        rig->service().failNext("/admin/payments", 1, 200, Json::parse(R"({"month": 5, "payments": []})"));
         state->toggleMonth(0);
-        QVERIFY(waitFor([&] { return messages().texts().size() == 2; }));
-        QCOMPARE(messages().last(), "Не удалось загрузить месяц");
+        QVERIFY(test::waitFor([&] { return rig->messages().texts().size() == 2; }));
+        QCOMPARE(rig->messages().last(), "Не удалось загрузить месяц");
         state->toggleMonth(0);
         state->toggleMonth(0);
-        QVERIFY(waitFor([&] { return state->months()->months()[0].loaded; }));
-        QCOMPARE(service().requests("GET", "/admin/payments").size(), 3);
+        QVERIFY(test::waitFor([&] { return state->months()->months()[0].loaded; }));
+        QCOMPARE(rig->service().requests("GET", "/admin/payments").size(), 3);
     }
 
-    void paymentsLoadFailures() {
-        service().failNext("/admin/payments/months", 1, 500, Json{{"detail", "Касса недоступна"}});
-        auto state = loaded<AdminPaymentsScreenState>();
-        QCOMPARE(state->look(), AdminPaymentsScreenState::ListLook::Error);
-        QCOMPARE(state->errorText(), "Касса недоступна");
+    void noPaymentsYet() {
+        auto state = rig->loaded<AdminPaymentsScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Content);
+        rig->service().failNext("/admin/payments/months", 1, 200, Json::parse(R"({"months": []})"));
         test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminPaymentsScreenState::ListLook::List);
-        const int months = state->months()->count();
-        service().failNext("/admin/payments/months", 1, 200, Json::parse(R"({"months": {}})"));
-        test::runTask(state->_load());
-        QCOMPARE(state->errorText(), "Не удалось загрузить платежи");
-        QCOMPARE(state->look(), AdminPaymentsScreenState::ListLook::List);
-        QCOMPARE(state->months()->count(), months);
-
-        service().failNext("/admin/payments/months", 1, 200, Json::parse(R"({"months": []})"));
-        test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminPaymentsScreenState::ListLook::Empty);
+        QCOMPARE(state->look(), PageState::Look::Empty);
     }
 
     // ---- audit log
@@ -861,8 +767,8 @@ private slots:
     }
 
     void auditListsWhatAdministratorsDid() {
-        auto state = loaded<AdminAuditScreenState>();
-        QCOMPARE(state->look(), AdminAuditScreenState::ListLook::List);
+        auto state = rig->loaded<AdminAuditScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Content);
         const int before = state->entries()->count();
         // A reply lands in the log, newest first.
         auto t = ticket(701);
@@ -874,17 +780,17 @@ private slots:
         QVERIFY(state->entries()->entries()[0].subtitle.startsWith(DemoService::adminEmail() +
                                                                    " · клиент #42 · "));
 
-        service().failNext("/admin/audit", 1, 500);
+        rig->service().failNext("/admin/audit", 1, 500);
         test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAuditScreenState::ListLook::List);
-        service().failNext("/admin/audit", 1, 200, Json::parse(R"({"entries": []})"));
+        QCOMPARE(state->look(), PageState::Look::Content);
+        rig->service().failNext("/admin/audit", 1, 200, Json::parse(R"({"entries": []})"));
         test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAuditScreenState::ListLook::Empty);
-        service().failNext("/admin/audit", 1, 500, Json{{"detail", "Журнал недоступен"}});
+        QCOMPARE(state->look(), PageState::Look::Empty);
+        rig->service().failNext("/admin/audit", 1, 500, Json{{"detail", "Журнал недоступен"}});
         test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAuditScreenState::ListLook::Error);
+        QCOMPARE(state->look(), PageState::Look::Failed);
         QCOMPARE(state->errorText(), "Журнал недоступен");
-        service().failNext("/admin/audit", 1, 200, Json::parse("{}"));
+        rig->service().failNext("/admin/audit", 1, 200, Json::parse("{}"));
         test::runTask(state->_load());
         QCOMPARE(state->errorText(), "Не удалось загрузить журнал");
     }
@@ -924,16 +830,16 @@ private slots:
     }
 
     void addByTelegramIdAndRemoveAgain() {
-        auto state = loaded<AdminAdminsScreenState>();
-        QCOMPARE(state->look(), AdminAdminsScreenState::ListLook::List);
+        auto state = rig->loaded<AdminAdminsScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Content);
         const auto before = state->admins()->admins();
         QVERIFY(before[0].isFromEnvironment());
         QVERIFY(!before[0].removable);
 
-        dialogs().answer(QStringLiteral("confirm"),
+        rig->dialogs().answer(QStringLiteral("confirm"),
                          {{"email", "  "}, {"telegram_id", " 123456 "}, {"comment", ""}});
         test::runTask(state->_addAdmin());
-        const DialogRequest& asked = dialogs().questions()[0];
+        const DialogRequest& asked = rig->dialogs().questions()[0];
         QCOMPARE(asked.title, "Добавить администратора");
         QCOMPARE(asked.fields.size(), 3);
         QCOMPARE(asked.fields[0].label, "Email");
@@ -945,33 +851,35 @@ private slots:
         QCOMPARE(asked.fields[2].hint, "кто это");
         QCOMPARE(asked.buttons[1].label, "Добавить");
         QCOMPARE(asked.buttons[1].role, DialogButton::Role::Primary);
-        QCOMPARE(sentBody(service().requests("POST", "/admin/admins")[0]), R"({"telegram_id":"123456"})");
-        QCOMPARE(messages().texts(), QStringList{"Администратор добавлен"});
+        QCOMPARE(test::sentBody(rig->service().requests("POST", "/admin/admins")[0]), R"({"telegram_id":"123456"})");
+        QCOMPARE(rig->messages().texts(), QStringList{"Администратор добавлен"});
         QCOMPARE(state->admins()->count(), before.size() + 1);
         const AdminEntry added = state->admins()->admins().last();
         QCOMPARE(added.displayName(), "TG 123456");
         QVERIFY(added.removable);
         QVERIFY(!state->busy());
 
-        dialogs().answer(QStringLiteral("cancel"));
+        rig->dialogs().answer(QStringLiteral("cancel"));
         state->removeAdmin(int(before.size()));
-        QVERIFY(waitFor([&] { return dialogs().openQuestions() == 0 && dialogs().questions().size() == 2; }));
-        QCOMPARE(dialogs().questions()[1].title, "Удалить администратора?");
-        QCOMPARE(dialogs().questions()[1].text, "TG 123456 потеряет доступ к админ-панели.");
-        QCOMPARE(dialogs().questions()[1].buttons[1].label, "Удалить");
-        QCOMPARE(dialogs().questions()[1].buttons[1].role, DialogButton::Role::Destructive);
-        QCOMPARE(service().requestCount("POST", QStringLiteral("/admin/admins/%1/delete").arg(*added.id)), 0);
+        QVERIFY(test::waitFor([&] { return rig->dialogs().openQuestions() == 0 && rig->dialogs().questions().size() == 2; }));
+        QCOMPARE(rig->dialogs().questions()[1].title, "Удалить администратора?");
+        QCOMPARE(rig->dialogs().questions()[1].text, "TG 123456 потеряет доступ к админ-панели.");
+        QCOMPARE(rig->dialogs().questions()[1].buttons[1].label, "Удалить");
+        QCOMPARE(rig->dialogs().questions()[1].buttons[1].role, DialogButton::Role::Destructive);
+        QCOMPARE(rig->service().requestCount("POST", QStringLiteral("/admin/admins/%1/delete").arg(*added.id)), 0);
 
-        service().setDelay(QStringLiteral("/admin/admins/%1/delete").arg(*added.id), 150);
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->service().holdAnswers(QStringLiteral("/admin/admins/%1/delete").arg(*added.id));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         state->removeAdmin(int(before.size()));
-        QVERIFY(waitFor([&] { return state->busy(); }));
-        QVERIFY(waitFor([&] { return !state->busy(); }));
-        QCOMPARE(messages().last(), "Администратор удалён");
+        QVERIFY(test::waitFor([&] { return rig->service().heldAnswerCount() == 1; }));
+        QVERIFY(state->busy());
+        rig->service().releaseAnswers();
+        QVERIFY(test::waitFor([&] { return !state->busy(); }));
+        QCOMPARE(rig->messages().last(), "Администратор удалён");
         QCOMPARE(state->admins()->admins(), before);
 
         // Both actions are in the audit log.
-        auto audit = loaded<AdminAuditScreenState>();
+        auto audit = rig->loaded<AdminAuditScreenState>();
         QCOMPARE(audit->entries()->entries()[0].title, "Удалён админ");
         QCOMPARE(audit->entries()->entries()[1].title, "Добавлен админ");
     }
@@ -987,72 +895,65 @@ private slots:
     void addWithoutAnAddressSendsNothing() {
         QFETCH(std::optional<QString>, button);
         QFETCH(QString, message);
-        auto state = loaded<AdminAdminsScreenState>();
-        dialogs().answer(button, {{"email", " "}, {"telegram_id", ""}, {"comment", "новый"}});
+        auto state = rig->loaded<AdminAdminsScreenState>();
+        rig->dialogs().answer(button, {{"email", " "}, {"telegram_id", ""}, {"comment", "новый"}});
         test::runTask(state->_addAdmin());
-        QCOMPARE(service().requestCount("POST", "/admin/admins"), 0);
-        QCOMPARE(messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rig->service().requestCount("POST", "/admin/admins"), 0);
+        QCOMPARE(rig->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(!state->busy());
     }
 
     void failedAddAndRemove() {
-        auto state = loaded<AdminAdminsScreenState>();
+        auto state = rig->loaded<AdminAdminsScreenState>();
         const auto before = state->admins()->admins();
-        const int loads = gets("/admin/admins");
-        dialogs().answer(QStringLiteral("confirm"), {{"email", "support@zorvan.example"}});
+        const int loads = rig->gets("/admin/admins");
+        rig->dialogs().answer(QStringLiteral("confirm"), {{"email", "support@zorvan.example"}});
         test::runTask(state->_addAdmin());
-        QCOMPARE(messages().texts(), QStringList{"Такой администратор уже есть"});
-        QCOMPARE(gets("/admin/admins"), loads);
+        QCOMPARE(rig->messages().texts(), QStringList{"Такой администратор уже есть"});
+        QCOMPARE(rig->gets("/admin/admins"), loads);
 
         // A new attempt starts with an empty dialog.
-        dialogs().answer(QStringLiteral("cancel"));
+        rig->dialogs().answer(QStringLiteral("cancel"));
         test::runTask(state->_addAdmin());
-        for (const DialogField& field : dialogs().questions()[1].fields)
+        for (const DialogField& field : rig->dialogs().questions()[1].fields)
             QCOMPARE(field.text, QString());
 
         const int removable =
             int(std::find_if(before.begin(), before.end(), [](const AdminEntry& a) { return a.removable; }) -
                 before.begin());
-        service().failNextRaw(QStringLiteral("/admin/admins/%1/delete").arg(*before[removable].id), 1, 500,
+        rig->service().failNextRaw(QStringLiteral("/admin/admins/%1/delete").arg(*before[removable].id), 1, 500,
                               "x");
-        dialogs().answer(QStringLiteral("confirm"));
+        rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_removeAdmin(before[removable]));
-        QCOMPARE(messages().last(), "Не удалось удалить администратора");
+        QCOMPARE(rig->messages().last(), "Не удалось удалить администратора");
         QCOMPARE(state->admins()->admins(), before);
         QVERIFY(!state->busy());
     }
 
     void anEntryWithoutIdIgnoresThePress() {
-        service().failNext("/admin/admins", 1, 200, Json::parse(R"({"admins": [
+        rig->service().failNext("/admin/admins", 1, 200, Json::parse(R"({"admins": [
             {"email": "ghost@x", "removable": true}, {"id": 9, "email": "kept@x", "removable": false}]})"));
-        auto state = loaded<AdminAdminsScreenState>();
+        auto state = rig->loaded<AdminAdminsScreenState>();
         QVERIFY(state->admins()->admins()[0].removable);
         QVERIFY(!state->admins()->admins()[1].removable);
         state->removeAdmin(0);
-        processEventsFor(100ms);
-        QVERIFY(dialogs().questions().isEmpty());
-        for (const demo::RecordedRequest& r : service().requests())
+        processEventsFor(100ms * test::slowdown);
+        QVERIFY(rig->dialogs().questions().isEmpty());
+        for (const demo::RecordedRequest& r : rig->service().requests())
             QCOMPARE(r.method, QByteArray("GET"));
         QVERIFY(!state->busy());
     }
 
-    void administratorsLoadFailures() {
-        service().failNext("/admin/admins", 1, 503, Json{{"detail", "Нет связи с базой"}});
-        auto state = loaded<AdminAdminsScreenState>();
-        QCOMPARE(state->look(), AdminAdminsScreenState::ListLook::Error);
-        QCOMPARE(state->errorText(), "Нет связи с базой");
+    void noAdministrators() {
+        auto state = rig->loaded<AdminAdminsScreenState>();
+        QCOMPARE(state->look(), PageState::Look::Content);
+        rig->service().failNext("/admin/admins", 1, 200, Json::parse(R"({"admins": []})"));
         test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAdminsScreenState::ListLook::List);
-        service().failNext("/admin/admins", 1, 500);
-        test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAdminsScreenState::ListLook::List);
-        service().failNext("/admin/admins", 1, 200, Json::parse(R"({"admins": []})"));
-        test::runTask(state->_load());
-        QCOMPARE(state->look(), AdminAdminsScreenState::ListLook::List); // an empty list shows no text
+        QCOMPARE(state->look(), PageState::Look::Empty); // the page shows no text for it
         QCOMPARE(state->admins()->count(), 0);
     }
 };
 
 #include "TestMain.h"
-ZORVAN_TEST_GUILESS_MAIN(TestAdminPanelScreens)
-#include "tst_admin_panel_screens.moc"
+ZORVAN_TEST_GUILESS_MAIN(TestAdminServicePages)
+#include "tst_admin_service_pages.moc"
