@@ -26,6 +26,8 @@ QString qmlPage(const char* module, const char* file) {
 } // namespace
 
 const QList<Router::Route>& Router::routes() {
+    // One route a line, so that the table reads as one.
+    // clang-format off
     static const QList<Route> table = {
         // Full-window pages.
         {"/splash", qmlPage("App", "SplashScreen.qml"), false, {}, {}},
@@ -59,6 +61,7 @@ const QList<Router::Route>& Router::routes() {
         {"/admin/audit", qmlPage("Admin", "AdminAuditScreen.qml"), true, {"adminApi"}, {}},
         {"/admin/admins", qmlPage("Admin", "AdminAdminsScreen.qml"), true, {"adminApi"}, {}},
     };
+    // clang-format on
     return table;
 }
 

@@ -28,6 +28,9 @@ namespace zorvan {
 // - a second action while one runs is dropped;
 // - an answer that arrives after the page has closed changes nothing and shows nothing.
 // A page loads once when it is built (QML calls componentComplete; tests call start()).
+// A page derives from it as `public zorvan::PageState`: the QML type registrar does not resolve a
+// base class named without its namespace, and qmllint would then not know the page's inherited
+// properties.
 class PageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -20,7 +20,7 @@ class VpnAppLauncher;
 // connection controller on each of its notifications, and the page's actions. Created and owned by
 // ConnectionScreen; whatever runs after a wait checks that this object still exists. The loads are
 // the controller's: the page's look and error text are those of the controller's access load.
-class ConnectionScreenState : public PageState {
+class ConnectionScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ConnectionController* controller READ controller WRITE setController NOTIFY

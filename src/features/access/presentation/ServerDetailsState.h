@@ -11,7 +11,7 @@ namespace zorvan {
 // The details sheet of one location. What it shows of the location is fixed when the sheet opens
 // (whether it is current, its link); only the mode row follows the controller while it is open. It
 // loads nothing; the location page acts for it.
-class ServerDetailsState : public PageState {
+class ServerDetailsState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by ServerSelectionScreenState")

@@ -14,7 +14,7 @@ namespace zorvan {
 // The location page's state: the header badges and rows, the mode, one card per location and the
 // details sheet, all derived from the connection controller on each of its notifications. Created and
 // owned by ServerSelectionScreen. Its loads are the controller's access loads.
-class ServerSelectionScreenState : public PageState {
+class ServerSelectionScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ConnectionController* controller READ controller WRITE setController NOTIFY

@@ -12,7 +12,7 @@ namespace zorvan {
 
 // The administrators: adding one by e-mail or Telegram ID with a comment, removing those the service
 // lets go. Busy from the confirmation of an add or a remove until its reload has finished.
-class AdminAdminsScreenState : public PageState {
+class AdminAdminsScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -12,7 +12,7 @@
 namespace zorvan {
 
 // The service's log of what administrators did in the panel, in the service's order.
-class AdminAuditScreenState : public PageState {
+class AdminAuditScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -15,7 +15,7 @@ namespace zorvan {
 // One Telegram message to all clients or to the active ones: the text (at most 4000 characters), the
 // audience, the confirmation and the result of the last sending. A failure keeps the text. The page
 // is busy while a sending runs.
-class AdminBroadcastScreenState : public PageState {
+class AdminBroadcastScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

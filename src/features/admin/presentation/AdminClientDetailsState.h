@@ -16,7 +16,7 @@ namespace zorvan {
 
 // One administered client: the loaded details with every text the page shows, and the three actions
 // (grant days, device limit, switch access off). Actions use the id from the route.
-class AdminClientDetailsState : public PageState {
+class AdminClientDetailsState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

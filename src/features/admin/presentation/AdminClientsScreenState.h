@@ -15,7 +15,7 @@ namespace zorvan {
 
 // The admin clients list: the search text with its delayed load and the rows. Loads may overlap
 // (timer, Enter, clear); only the most recently started one is shown.
-class AdminClientsScreenState : public PageState {
+class AdminClientsScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -17,7 +17,7 @@ namespace zorvan {
 
 // Successful payments by month. A month's payments are fetched when its entry is first opened and
 // kept in a cache until a pull-down empties it; a failed month is tried again when opened again.
-class AdminPaymentsScreenState : public PageState {
+class AdminPaymentsScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

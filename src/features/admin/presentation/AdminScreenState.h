@@ -15,7 +15,7 @@ namespace zorvan {
 
 // The admin dashboard's state: the statistics, the two figure grids and the layout rules of the grids.
 // Created and owned by AdminScreen.
-class AdminScreenState : public PageState {
+class AdminScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -15,7 +15,7 @@ namespace zorvan {
 
 // One support ticket: the conversation, the staff's reply field and closing. The busy flag covers a
 // reply or a close and the reload after it, so only one of them runs at a time.
-class AdminTicketDetailsState : public PageState {
+class AdminTicketDetailsState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

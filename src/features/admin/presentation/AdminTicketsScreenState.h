@@ -16,7 +16,7 @@ namespace zorvan {
 // The support tickets filtered by status ("open" at first; an empty filter is "Все", no parameter),
 // with the count of open tickets in the title. Loads are not serialised: a filter tap during a load
 // starts another; the answer of the latest started load is the one shown.
-class AdminTicketsScreenState : public PageState {
+class AdminTicketsScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

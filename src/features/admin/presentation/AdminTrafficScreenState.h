@@ -19,7 +19,7 @@ namespace zorvan {
 // a client's history of online observations in a dialog. Never two loads at a time (the refresh is
 // disabled while one runs); the error text and the answer are independent, so a failed reload shows
 // its error above the previous answer, and the error stays until a load succeeds.
-class AdminTrafficScreenState : public PageState {
+class AdminTrafficScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* adminApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -24,7 +24,7 @@ class GoogleSignInService;
 // error text under the form, and its actions: asking for a code and the three ways to sign in, each
 // with a flag of its own (they may run side by side; the same one twice may not). Created and owned
 // by LoginScreen; it loads nothing.
-class LoginScreenState : public PageState {
+class LoginScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* authApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -38,28 +38,12 @@ VpnDevicesScreenState::VpnDevicesScreenState(QObject* parent) : PageState(true, 
 VpnDevicesScreenState::~VpnDevicesScreenState() = default;
 
 void VpnDevicesScreenState::setConnectionController(ConnectionController* controller) {
-    if (m_connection == controller)
-        return;
-    if (m_connection)
-        disconnect(m_connection, nullptr, this, nullptr);
-    m_connection = controller;
     // The card marks and "Использовать здесь" follow the connection as it changes.
-    if (controller)
-        connect(controller, &ConnectionController::changed, this, &VpnDevicesScreenState::_redraw);
-    emit dependenciesChanged();
-    _redraw();
+    _follow(m_connection, controller, &ConnectionController::changed, [this] { _redraw(); });
 }
 
 void VpnDevicesScreenState::setSessionController(SessionController* session) {
-    if (m_session == session)
-        return;
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
-    if (session)
-        connect(session, &SessionController::changed, this, &VpnDevicesScreenState::_redraw);
-    emit dependenciesChanged();
-    _redraw();
+    _follow(m_session, session, &SessionController::changed, [this] { _redraw(); });
 }
 
 // --- what the page shows ---

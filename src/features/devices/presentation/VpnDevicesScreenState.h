@@ -24,7 +24,7 @@ class VpnDevicesApi;
 // The VPN devices page's state: the last device list with its slot limit, the error of the last
 // load (shown beside the list, and kept while the next load runs), and the actions (add, rename,
 // disable, retry, links, use here). Created and owned by VpnDevicesScreen.
-class VpnDevicesScreenState : public PageState {
+class VpnDevicesScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* vpnDevicesApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -19,7 +19,7 @@ namespace zorvan {
 // The home page's state: every text, badge and enabled rule of the page, derived from the signed-in
 // profile and the connection controller. It rebuilds (emits `changed`) whenever either of them
 // notifies. Created and owned by HomeScreen.
-class HomeScreenState : public PageState {
+class HomeScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController

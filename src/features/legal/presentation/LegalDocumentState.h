@@ -8,7 +8,7 @@
 namespace zorvan {
 
 // What a legal document screen shows: one of the three built-in documents. Nothing is fetched.
-class LegalDocumentState : public PageState {
+class LegalDocumentState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY documentChanged)

@@ -15,7 +15,7 @@ namespace zorvan {
 // The connection log page's state. The page lists the controller's own log model (newest first)
 // in a virtualised view; this class adds the enabled rules, the actions and the look of each level.
 // Created and owned by ConnectionLogScreen.
-class ConnectionLogScreenState : public PageState {
+class ConnectionLogScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE

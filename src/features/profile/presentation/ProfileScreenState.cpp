@@ -12,17 +12,9 @@ namespace zorvan {
 ProfileScreenState::ProfileScreenState(QObject* parent) : PageState(false, parent) {}
 
 void ProfileScreenState::setSessionController(SessionController* session) {
-    if (m_session == session)
-        return;
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
-    if (session)
-        connect(session, &SessionController::changed, this, &ProfileScreenState::changed);
     // The field starts with the address the profile holds.
-    setEmailInput(_currentEmail());
-    emit dependenciesChanged();
-    emit changed();
+    if (_follow(m_session, session, &SessionController::changed))
+        setEmailInput(_currentEmail());
 }
 
 void ProfileScreenState::setEmailInput(const QString& text) {

@@ -15,7 +15,7 @@ namespace zorvan {
 // The profile page's state: the e-mail editing (text, error, busy flag) and every text and rule of
 // the page, derived from the session controller's profile on each change; saving the e-mail is its
 // one action (`busy` meanwhile). Created and owned by ProfileScreen; the page loads nothing itself.
-class ProfileScreenState : public PageState {
+class ProfileScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController

@@ -17,7 +17,7 @@ class DevicesApi;
 // The login sessions page's state: the sessions of the last load (current first, revoked last), the
 // active count, the current session and the one session whose revocation runs. Created and owned by
 // LoginSessionsScreen. While a load runs, or after it failed, the body shows only that.
-class DevicesScreenState : public PageState {
+class DevicesScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* devicesApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

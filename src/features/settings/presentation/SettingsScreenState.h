@@ -17,7 +17,7 @@ namespace zorvan {
 // The settings page keeps nothing of its own: every text, badge and switch value here is read from
 // the session controller and the connection controller on each of their changes, and every change
 // goes through their operations. Created by SettingsScreen.
-class SettingsScreenState : public PageState {
+class SettingsScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController

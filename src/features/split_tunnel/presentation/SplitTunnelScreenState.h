@@ -14,7 +14,7 @@ namespace zorvan {
 // The split-tunnelling page's state. On this edition the page only explains that choosing applications
 // exists on Android; the state still waits for the stored settings and refreshes the (empty) list of
 // installed applications, and keeps the search query that a list would filter by.
-class SplitTunnelScreenState : public PageState {
+class SplitTunnelScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::SplitTunnelController* splitTunnelController READ splitTunnelController WRITE

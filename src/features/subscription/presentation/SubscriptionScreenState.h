@@ -19,7 +19,7 @@ class SubscriptionApi;
 // count, and the two ways to the payment page (renewal checkout, device-limit upgrade). Created and
 // owned by SubscriptionScreen. While a load runs, or after it failed, the body shows only that (what
 // was loaded before stays for the next success).
-class SubscriptionScreenState : public PageState {
+class SubscriptionScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* subscriptionApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)

@@ -17,7 +17,7 @@ class SupportApi;
 // The support page's state: the tickets, the open conversation and the two text fields; sending is
 // its one action. The error text (of a load or of a send) stays shown until a load succeeds. Created
 // and owned by SupportScreen; it loads once the page is built.
-class SupportScreenState : public PageState {
+class SupportScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorvan::ServiceHandle* supportApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
