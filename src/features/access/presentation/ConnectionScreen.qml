@@ -422,7 +422,7 @@ ZorvanPage {
                         Layout.fillWidth: true
                         Layout.leftMargin: 4
                         Layout.rightMargin: 4
-                        visible: screen.additionalLinks.count > 0
+                        visible: additionalLinkRows.count > 0
                         spacing: 6
 
                         ZorvanLabel {
@@ -431,6 +431,7 @@ ZorvanPage {
                             font.weight: Font.DemiBold
                         }
                         Repeater {
+                            id: additionalLinkRows
                             model: screen.additionalLinks
 
                             RowLayout {

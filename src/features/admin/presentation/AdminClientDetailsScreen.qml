@@ -30,7 +30,8 @@ ZorvanPage {
     AdminClientDetailsState {
         id: screen
         adminApi: page.adminApi
-        clientId: page.clientId
+        // The QML tools of Qt 6.4 know no 64-bit integer type.
+        clientId: page.clientId // qmllint disable
         platform: AppPlatform
     }
 

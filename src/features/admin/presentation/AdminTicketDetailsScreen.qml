@@ -39,7 +39,8 @@ ZorvanPage {
     AdminTicketDetailsState {
         id: screen
         adminApi: page.adminApi
-        ticketId: page.ticketId
+        // The QML tools of Qt 6.4 know no 64-bit integer type.
+        ticketId: page.ticketId // qmllint disable
         platform: AppPlatform
     }
 
