@@ -16,12 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
             url.hasFragment())
             fuzz::violated("a bare origin with a host");
-        if (!ApiBaseUrl::validate(url.toString()).isValid() || ApiBaseUrl::validate(url.toString()).url != url)
+        if (!ApiBaseUrl::validate(url.toString()).isValid() ||
+            ApiBaseUrl::validate(url.toString()).url != url)
             fuzz::violated("an accepted origin is accepted again unchanged");
     }
     const QStringList arguments{QStringLiteral("zorvan"), QStringLiteral("--api-base-url"), text};
-    if (ApiBaseUrl::resolve(arguments, std::nullopt, QStringLiteral("https://api.zorvan.example")).isValid() !=
-        result.isValid())
+    if (ApiBaseUrl::resolve(arguments, std::nullopt, QStringLiteral("https://api.zorvan.example"))
+            .isValid() != result.isValid())
         fuzz::violated("the option is checked like any other value");
     return 0;
 }

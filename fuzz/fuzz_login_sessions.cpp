@@ -6,7 +6,6 @@
 using namespace zorvan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return fuzz::onAnswer(data, size, [](const Json& json) {
-        fuzz::readsOrRejects([&] { DevicesResponse::fromJson(json); });
-    });
+    return fuzz::onAnswer(
+        data, size, [](const Json& json) { fuzz::readsOrRejects([&] { DevicesResponse::fromJson(json); }); });
 }

@@ -36,7 +36,8 @@ std::optional<std::pair<QString, QString>> expected(const std::optional<QString>
         const Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
         if (json.is_object() && json.contains("a") && json.contains("r") && json["a"].is_string() &&
             json["r"].is_string())
-            return std::pair{toQString(json["a"].get<std::string>()), toQString(json["r"].get<std::string>())};
+            return std::pair{toQString(json["a"].get<std::string>()),
+                             toQString(json["r"].get<std::string>())};
     }
     if (access && refresh)
         return std::pair{*access, *refresh};

@@ -61,7 +61,8 @@ QCoro::Task<> awaitFuture(QFuture<void> future) {
     co_await future;
 }
 
-QCoro::Task<> signInByTelegram(AuthApi& auth, SessionController& session, QString code, DeviceIdentity device) {
+QCoro::Task<> signInByTelegram(AuthApi& auth, SessionController& session, QString code,
+                               DeviceIdentity device) {
     co_await auth.loginByCode(code, device);
     co_await session.markLoggedIn();
 }
@@ -140,8 +141,8 @@ int main(int argc, char* argv[]) {
     const long atEnd = residentKiB();
     std::printf("soak: %d access reloads, %d sign-in/sign-out cycles, %d page pushes and pops in %lld s\n",
                 counts.reloads, counts.signCycles, counts.pushes, clock.elapsed() / 1000);
-    std::printf("  RSS after the first tenth: %ld KiB\n  RSS at the end:            %ld KiB\n", afterFirstRound,
-                atEnd);
+    std::printf("  RSS after the first tenth: %ld KiB\n  RSS at the end:            %ld KiB\n",
+                afterFirstRound, atEnd);
     std::printf("  ratio: %.3f (target <= 1.05)\n", double(atEnd) / double(afterFirstRound));
     if (failures > 0)
         std::printf("  %d steps failed\n", failures);

@@ -15,8 +15,9 @@ int main(int argc, char* argv[]) {
     clock.start();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
-    for (const char* path : {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
-                             "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"})
+    for (const char* path :
+         {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+          "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(path));
     QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
 
@@ -36,11 +37,15 @@ int main(int argc, char* argv[]) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     // Taken on the render thread, as the app's probe does: a queued signal would arrive after the
     // next frame.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        std::printf("baseline shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(&app, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
-    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [&] {
+            std::printf("baseline shown after %lld ms\n", static_cast<long long>(clock.elapsed()));
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(
+                &app, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     QTimer::singleShot(20000, &app, [] { QGuiApplication::exit(3); });
     return app.exec();
 }

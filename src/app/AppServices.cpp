@@ -14,17 +14,17 @@
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/ConnectivityMonitor.h"
-#include "core/platform/UrlOpener.h"
-#include "core/session/SessionController.h"
-#include "core/storage/PreferencesStore.h"
-#include "core/storage/SecretStore.h"
-#include "core/storage/TokenStorage.h"
 #include "core/platform/GioUrlOpener.h"
 #include "core/platform/NetworkInformationMonitor.h"
 #include "core/platform/QtAppLifecycle.h"
 #include "core/platform/QtClipboard.h"
+#include "core/platform/UrlOpener.h"
+#include "core/session/SessionController.h"
 #include "core/storage/KeychainSecretStore.h"
+#include "core/storage/PreferencesStore.h"
+#include "core/storage/SecretStore.h"
 #include "core/storage/SettingsPreferencesStore.h"
+#include "core/storage/TokenStorage.h"
 #include "features/access/application/ConnectionController.h"
 #include "features/split_tunnel/application/SplitTunnelController.h"
 #include "shared/bridges/PlatformServices.h"
@@ -271,9 +271,9 @@ ConnectionController* AppServices::connectionController() {
         AccessApi& access = accessApi();
         SessionController* session = sessionController();
         SplitTunnelController* splitTunnel = splitTunnelController();
-        d->connectionController = std::make_unique<ConnectionController>(
-            access, *session, *splitTunnel, preferencesProvider(this),
-            std::make_unique<NetworkInformationMonitor>());
+        d->connectionController =
+            std::make_unique<ConnectionController>(access, *session, *splitTunnel, preferencesProvider(this),
+                                                   std::make_unique<NetworkInformationMonitor>());
     }
     return d->connectionController.get();
 }

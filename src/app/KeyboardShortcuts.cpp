@@ -19,7 +19,8 @@ const QList<KeyboardShortcuts::Entry>& KeyboardShortcuts::table() {
         };
         const auto& destinations = ShellDestinationModel::destinations();
         for (int i = 0; i < destinations.size(); ++i)
-            list.append({QStringLiteral("Ctrl+%1").arg(i + 1), QStringLiteral("Раздел «%1»").arg(destinations[i].label)});
+            list.append({QStringLiteral("Ctrl+%1").arg(i + 1),
+                         QStringLiteral("Раздел «%1»").arg(destinations[i].label)});
         list += {
             {QStringLiteral("Tab, Shift+Tab"), QStringLiteral("Следующий или предыдущий элемент")},
             {QStringLiteral("Enter, Пробел"), QStringLiteral("Нажать кнопку в фокусе")},
@@ -85,7 +86,8 @@ void KeyboardShortcuts::_pageShown() {
                                        QMetaMethod::fromSignal(&KeyboardShortcuts::changed));
     }
     if (m_view && m_view->router())
-        m_routerConnection = connect(m_view->router(), &Router::stackChanged, this, &KeyboardShortcuts::changed);
+        m_routerConnection =
+            connect(m_view->router(), &Router::stackChanged, this, &KeyboardShortcuts::changed);
     emit changed();
 }
 
@@ -143,4 +145,3 @@ QCoro::Task<> KeyboardShortcuts::_showHelp() {
 }
 
 } // namespace zorvan
-

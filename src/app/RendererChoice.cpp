@@ -32,8 +32,9 @@ RendererChoice RendererChoice::choose(const QProcessEnvironment& environment, co
 
     // A GPU with a kernel driver shows up as a render node or a card here; without one, OpenGL can
     // only run in software.
-    const QStringList devices = QDir(driDirectory).entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
-                                                             QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList devices = QDir(driDirectory)
+                                    .entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
+                                               QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     if (devices.isEmpty())
         return {Renderer::Software, QStringLiteral("no GPU device in %1").arg(driDirectory)};
     return {Renderer::Toolkit, QStringLiteral("GPU device %1").arg(devices.constFirst())};

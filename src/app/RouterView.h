@@ -19,8 +19,8 @@ struct RouterEntryView;
 
 // Draws the router's stack: full-window pages directly, shell pages inside one shell item (built from
 // the QML file `shellSource`, which exposes its content area as `contentArea`; it is loaded when the
-// first shell page is shown, so a start on a full-window page never compiles it). Pages live as long as their entry
-// is on the stack; only the top layer is visible. The page receives the objects its route names.
+// first shell page is shown, so a start on a full-window page never compiles it). Pages live as long as their
+// entry is on the stack; only the top layer is visible. The page receives the objects its route names.
 class RouterView : public QQuickItem {
     Q_OBJECT
     Q_MOC_INCLUDE("app/Router.h")

@@ -54,11 +54,12 @@ SingleInstance::Role SingleInstance::start(QDBusConnection bus) {
     // The object first, so that a start that finds the name can call it at once.
     const QString path = objectPath(m_appId);
     if (!m_bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots)) {
-        qCDebug(lcInstance).noquote() << "cannot register" << path << "on the session bus: running on its own";
+        qCDebug(lcInstance).noquote()
+            << "cannot register" << path << "on the session bus: running on its own";
         return Role::Alone;
     }
-    const auto claimed = m_bus.interface()->registerService(m_appId, QDBusConnectionInterface::DontQueueService,
-                                                            QDBusConnectionInterface::DontAllowReplacement);
+    const auto claimed = m_bus.interface()->registerService(
+        m_appId, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (claimed.isValid() && claimed.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_owner = true;
         qCDebug(lcInstance).noquote() << "owns" << m_appId;
@@ -67,7 +68,7 @@ SingleInstance::Role SingleInstance::start(QDBusConnection bus) {
     m_bus.unregisterObject(path);
 
     QDBusMessage call = QDBusMessage::createMethodCall(m_appId, path, QString::fromLatin1(interfaceName),
-                                                      QStringLiteral("Activate"));
+                                                       QStringLiteral("Activate"));
     call << platformData();
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {

@@ -23,7 +23,8 @@ qint64 area(const QRect& rect) {
 }
 } // namespace
 
-WindowGeometry::WindowGeometry(const QString& filePath, QObject* parent) : QObject(parent), m_filePath(filePath) {
+WindowGeometry::WindowGeometry(const QString& filePath, QObject* parent)
+    : QObject(parent), m_filePath(filePath) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(250);
     connect(&m_settle, &QTimer::timeout, this, &WindowGeometry::_record);
@@ -72,8 +73,8 @@ void WindowGeometry::attach(QWindow* window) {
     QRect saved;
     if (!m_filePath.isEmpty()) {
         const QSettings settings(m_filePath, QSettings::IniFormat);
-        saved = QRect(settings.value(keyX).toInt(), settings.value(keyY).toInt(), settings.value(keyWidth).toInt(),
-                      settings.value(keyHeight).toInt());
+        saved = QRect(settings.value(keyX).toInt(), settings.value(keyY).toInt(),
+                      settings.value(keyWidth).toInt(), settings.value(keyHeight).toInt());
         m_maximized = saved.isValid() && settings.value(keyMaximized).toBool();
     }
     if (saved.isValid()) {

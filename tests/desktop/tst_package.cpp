@@ -12,7 +12,8 @@ struct Run {
 };
 
 Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int timeoutMs = 240000) {
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        int timeoutMs = 240000) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -39,8 +40,8 @@ private slots:
     void initTestCase() {
         QVERIFY(env.isValid());
         // gzip and no compression level games: the test wants the package's contents, not its size.
-        const Run cpack = run("cpack", {"--config", ZORVAN_BINARY_DIR "/CPackConfig.cmake", "-B", env.path("package"),
-                                        "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"});
+        const Run cpack = run("cpack", {"--config", ZORVAN_BINARY_DIR "/CPackConfig.cmake", "-B",
+                                        env.path("package"), "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"});
         QVERIFY2(cpack.exitCode == 0, cpack.output.constData());
         QDirIterator debs(env.path("package"), {"*.deb"});
         QVERIFY2(debs.hasNext(), cpack.output.constData());
@@ -72,8 +73,9 @@ private slots:
     void dependsOnWhatItLoads() {
         const Run depends = run("dpkg-deb", {"--field", deb, "Depends"});
         QCOMPARE(depends.exitCode, 0);
-        for (const char* package : {"libqt6quick6", "libqt6keychain1", "libglib2.0-0", "qml6-module-qtquick-controls",
-                                    "qml6-module-qtquick-layouts", "fonts-material-design-icons-iconfont"})
+        for (const char* package :
+             {"libqt6quick6", "libqt6keychain1", "libglib2.0-0", "qml6-module-qtquick-controls",
+              "qml6-module-qtquick-layouts", "fonts-material-design-icons-iconfont"})
             QVERIFY2(depends.output.contains(package), depends.output.constData());
     }
 

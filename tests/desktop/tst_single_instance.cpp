@@ -47,7 +47,8 @@ class TestSingleInstance : public QObject {
 
     bool nameOwned() {
         QDBusConnection connection = QDBusConnection::connectToBus(bus, "probe");
-        const bool owned = connection.interface() && connection.interface()->isServiceRegistered(ZORVAN_APP_ID);
+        const bool owned =
+            connection.interface() && connection.interface()->isServiceRegistered(ZORVAN_APP_ID);
         QDBusConnection::disconnectFromBus("probe");
         return owned;
     }

@@ -120,7 +120,8 @@ private slots:
         f.check();
         QCOMPARE(f.fakes.messages.texts(), QStringList{hintText});
         QCOMPARE(f.fakes.messages.lastActionLabel(), QStringLiteral("Написать"));
-        QCOMPARE(runTask(f.preferences.getBool(QStringLiteral("zorvan.support_hint.42"))), std::optional<bool>(true));
+        QCOMPARE(runTask(f.preferences.getBool(QStringLiteral("zorvan.support_hint.42"))),
+                 std::optional<bool>(true));
         QVERIFY(f.fakes.messages.triggerLastAction());
         QCOMPARE(f.navigator.moves, QStringList{"push /support"});
 
@@ -131,7 +132,8 @@ private slots:
         f.signIn(1);
         f.check();
         QCOMPARE(f.fakes.messages.texts(), (QStringList{hintText, hintText}));
-        QCOMPARE(runTask(f.preferences.getBool(QStringLiteral("zorvan.support_hint.1"))), std::optional<bool>(true));
+        QCOMPARE(runTask(f.preferences.getBool(QStringLiteral("zorvan.support_hint.1"))),
+                 std::optional<bool>(true));
     }
 
     void hintActionDoesNothingOnceTheWrapperIsGone() {

@@ -100,7 +100,8 @@ QList<LoadCase> loadCases() {
          [](Stack& s) { s.rig.service().setVpnDeviceStatus(kClient, 303, QStringLiteral("expired")); },
          [](PageState& p) {
              QStringList subtitles;
-             for (const VpnDeviceCardModel::Card& card : static_cast<VpnDevicesScreenState&>(p).devices()->cards())
+             for (const VpnDeviceCardModel::Card& card :
+                  static_cast<VpnDevicesScreenState&>(p).devices()->cards())
                  subtitles << card.subtitle;
              return subtitles.join(QLatin1Char('|'));
          }},
@@ -110,8 +111,12 @@ QList<LoadCase> loadCases() {
              state->setApi(&s.supportApi);
              return std::unique_ptr<PageState>(std::move(state));
          },
-         [](Stack& s) { runTask(s.supportApi.create(QStringLiteral("Ещё вопрос"), QStringLiteral("Текст"))); },
-         [](PageState& p) { return QString::number(static_cast<SupportScreenState&>(p).tickets()->rowCount()); }},
+         [](Stack& s) {
+             runTask(s.supportApi.create(QStringLiteral("Ещё вопрос"), QStringLiteral("Текст")));
+         },
+         [](PageState& p) {
+             return QString::number(static_cast<SupportScreenState&>(p).tickets()->rowCount());
+         }},
     };
 }
 
@@ -145,7 +150,10 @@ QList<ActionCase> actionCases() {
     return {
         {"subscription: checkout", QStringLiteral("/me/subscription/checkout"), "POST", subscription,
          [](PageState& p) { return as<SubscriptionScreenState>(p)._openCheckout(); }},
-        {"subscription: upgrade", QStringLiteral("/me/subscription/device-upgrade/quote"), {}, subscription,
+        {"subscription: upgrade",
+         QStringLiteral("/me/subscription/device-upgrade/quote"),
+         {},
+         subscription,
          [](PageState& p) {
              as<SubscriptionScreenState>(p).selectDevices(5);
              return as<SubscriptionScreenState>(p)._upgrade();

@@ -298,14 +298,14 @@ private slots:
     }
 
     void blankNotesShowNoSection() {
-        rig->service().failNext(clientPath, 1, 200, Json::parse(R"({"client": {"id": 42}, "notes": "  \n "})"));
+        rig->service().failNext(clientPath, 1, 200,
+                                Json::parse(R"({"client": {"id": 42}, "notes": "  \n "})"));
         auto state = details();
         QVERIFY(!state->showNotes());
         QCOMPARE(state->devices()->count(), 0);
         QCOMPARE(state->nameText(), "—");
         QCOMPARE(state->daysLeftText(), "—");
     }
-
 };
 
 #include "TestMain.h"

@@ -140,7 +140,8 @@ private slots:
                             cards.begin());
         rig->dialogs().answer(QStringLiteral("close"));
         state->showHistory(row);
-        QVERIFY(test::waitFor([&] { return rig->dialogs().questions().size() == 1 && rig->dialogs().openQuestions() == 0; }));
+        QVERIFY(test::waitFor(
+            [&] { return rig->dialogs().questions().size() == 1 && rig->dialogs().openQuestions() == 0; }));
         const DialogRequest& asked = rig->dialogs().questions()[0];
         QCOMPARE(asked.title, "История активности");
         QCOMPARE(asked.buttons.size(), 1);
@@ -530,7 +531,8 @@ private slots:
     }
 
     void broadcastResultLine() {
-        rig->service().failNext("/admin/broadcast", 1, 200, Json{{"sent", 95}, {"failed", 5}, {"total", 100}});
+        rig->service().failNext("/admin/broadcast", 1, 200,
+                                Json{{"sent", 95}, {"failed", 5}, {"total", 100}});
         auto state = rig->made<AdminBroadcastScreenState>();
         state->setMessage("Новость");
         rig->dialogs().answer(QStringLiteral("confirm"));
@@ -837,7 +839,7 @@ private slots:
         QVERIFY(!before[0].removable);
 
         rig->dialogs().answer(QStringLiteral("confirm"),
-                         {{"email", "  "}, {"telegram_id", " 123456 "}, {"comment", ""}});
+                              {{"email", "  "}, {"telegram_id", " 123456 "}, {"comment", ""}});
         test::runTask(state->_addAdmin());
         const DialogRequest& asked = rig->dialogs().questions()[0];
         QCOMPARE(asked.title, "Добавить администратора");
@@ -851,7 +853,8 @@ private slots:
         QCOMPARE(asked.fields[2].hint, "кто это");
         QCOMPARE(asked.buttons[1].label, "Добавить");
         QCOMPARE(asked.buttons[1].role, DialogButton::Role::Primary);
-        QCOMPARE(test::sentBody(rig->service().requests("POST", "/admin/admins")[0]), R"({"telegram_id":"123456"})");
+        QCOMPARE(test::sentBody(rig->service().requests("POST", "/admin/admins")[0]),
+                 R"({"telegram_id":"123456"})");
         QCOMPARE(rig->messages().texts(), QStringList{"Администратор добавлен"});
         QCOMPARE(state->admins()->count(), before.size() + 1);
         const AdminEntry added = state->admins()->admins().last();
@@ -861,12 +864,14 @@ private slots:
 
         rig->dialogs().answer(QStringLiteral("cancel"));
         state->removeAdmin(int(before.size()));
-        QVERIFY(test::waitFor([&] { return rig->dialogs().openQuestions() == 0 && rig->dialogs().questions().size() == 2; }));
+        QVERIFY(test::waitFor(
+            [&] { return rig->dialogs().openQuestions() == 0 && rig->dialogs().questions().size() == 2; }));
         QCOMPARE(rig->dialogs().questions()[1].title, "Удалить администратора?");
         QCOMPARE(rig->dialogs().questions()[1].text, "TG 123456 потеряет доступ к админ-панели.");
         QCOMPARE(rig->dialogs().questions()[1].buttons[1].label, "Удалить");
         QCOMPARE(rig->dialogs().questions()[1].buttons[1].role, DialogButton::Role::Destructive);
-        QCOMPARE(rig->service().requestCount("POST", QStringLiteral("/admin/admins/%1/delete").arg(*added.id)), 0);
+        QCOMPARE(
+            rig->service().requestCount("POST", QStringLiteral("/admin/admins/%1/delete").arg(*added.id)), 0);
 
         rig->service().holdAnswers(QStringLiteral("/admin/admins/%1/delete").arg(*added.id));
         rig->dialogs().answer(QStringLiteral("confirm"));
@@ -921,8 +926,8 @@ private slots:
         const int removable =
             int(std::find_if(before.begin(), before.end(), [](const AdminEntry& a) { return a.removable; }) -
                 before.begin());
-        rig->service().failNextRaw(QStringLiteral("/admin/admins/%1/delete").arg(*before[removable].id), 1, 500,
-                              "x");
+        rig->service().failNextRaw(QStringLiteral("/admin/admins/%1/delete").arg(*before[removable].id), 1,
+                                   500, "x");
         rig->dialogs().answer(QStringLiteral("confirm"));
         test::runTask(state->_removeAdmin(before[removable]));
         QCOMPARE(rig->messages().last(), "Не удалось удалить администратора");

@@ -19,6 +19,7 @@
 #include "core/api/VpnDevicesApi.h"
 #include "core/storage/MemoryPreferencesStore.h"
 #include "features/access/presentation/ConnectionScreenState.h"
+#include "features/access/presentation/ServerSelectionScreenState.h"
 #include "features/admin/presentation/AdminAdminsScreenState.h"
 #include "features/admin/presentation/AdminAuditScreenState.h"
 #include "features/admin/presentation/AdminClientDetailsState.h"
@@ -28,12 +29,11 @@
 #include "features/admin/presentation/AdminTicketDetailsState.h"
 #include "features/admin/presentation/AdminTicketsScreenState.h"
 #include "features/admin/presentation/AdminTrafficScreenState.h"
+#include "features/auth/presentation/LoginScreenState.h"
 #include "features/devices/presentation/VpnDevicesScreenState.h"
+#include "features/home/presentation/HomeScreenState.h"
 #include "features/sessions/presentation/DevicesScreenState.h"
 #include "features/subscription/presentation/SubscriptionScreenState.h"
-#include "features/access/presentation/ServerSelectionScreenState.h"
-#include "features/auth/presentation/LoginScreenState.h"
-#include "features/home/presentation/HomeScreenState.h"
 #include "shared/bridges/PlatformServices.h"
 
 #include <QTest>
@@ -49,13 +49,20 @@ enum class Fault { DetailedError, BareError, NotJson, WrongShape, WrongType, Dro
 
 const char* faultName(Fault fault) {
     switch (fault) {
-    case Fault::DetailedError: return "500 with detail";
-    case Fault::BareError: return "500 without detail";
-    case Fault::NotJson: return "200 not JSON";
-    case Fault::WrongShape: return "200 wrong shape";
-    case Fault::WrongType: return "200 field of wrong type";
-    case Fault::Dropped: return "connection dropped";
-    case Fault::TimedOut: return "time-out";
+    case Fault::DetailedError:
+        return "500 with detail";
+    case Fault::BareError:
+        return "500 without detail";
+    case Fault::NotJson:
+        return "200 not JSON";
+    case Fault::WrongShape:
+        return "200 wrong shape";
+    case Fault::WrongType:
+        return "200 field of wrong type";
+    case Fault::Dropped:
+        return "connection dropped";
+    case Fault::TimedOut:
+        return "time-out";
     }
     return "";
 }
@@ -102,13 +109,13 @@ DeviceIdentity testDevice() {
 
 struct Operation {
     QString name;
-    QString path;       // where the faults are put (the first request of the operation)
+    QString path; // where the faults are put (the first request of the operation)
     Rule rule;
-    QString fallback;   // the page's text for a failure without a usable "detail"
+    QString fallback;             // the page's text for a failure without a usable "detail"
     std::string wrongTypePointer; // a field of the real answer to give the wrong type; empty: not read
     Json wrongTypeValue;
-    bool answerIgnored = false;     // any 2xx body is a success
-    bool shapeTolerated = false;    // a JSON body of another shape is a success with nothing in it
+    bool answerIgnored = false;  // any 2xx body is a success
+    bool shapeTolerated = false; // a JSON body of another shape is a success with nothing in it
     Outcome faultOutcome = Outcome::Fails;
     // Runs the operation; the stack is signed in and the service seeded.
     std::function<QCoro::Task<>(Stack&)> call;
@@ -131,7 +138,9 @@ QList<Operation> operations() {
          [email](Stack& s) { return drop(s.harness.authApi->requestEmailCode(email)); }},
         {"AuthApi.verifyEmailCode", "/app/auth/verify-email-code", Rule::Detail,
          "Не удалось выполнить вход по email", "/tokens/access_token", 5, false, false, Outcome::Fails,
-         [email, lastCode](Stack& s) { return s.harness.authApi->verifyEmailCode(email, *lastCode, testDevice()); },
+         [email, lastCode](Stack& s) {
+             return s.harness.authApi->verifyEmailCode(email, *lastCode, testDevice());
+         },
          [email, lastCode](Stack& s) {
              runTask(s.harness.authApi->requestEmailCode(email));
              *lastCode = s.harness.service.lastEmailCode(email);
@@ -139,20 +148,48 @@ QList<Operation> operations() {
         {"AuthApi.loginByCode", "/app/auth/login-by-code", Rule::Detail,
          "Не удалось выполнить вход по коду из Telegram", "/tokens", "zat_x", false, false, Outcome::Fails,
          [lastCode](Stack& s) { return s.harness.authApi->loginByCode(*lastCode, testDevice()); },
-         [lastCode](Stack& s) { *lastCode = s.harness.service.issueTelegramCode(demo::DemoService::kClientId); }},
-        {"AuthApi.refreshTokens", "/app/auth/refresh", Rule::Silent, {}, "/refresh_token", Json::array(), false,
-         false, Outcome::RenewalFalse, [](Stack& s) -> QCoro::Task<> {
+         [lastCode](Stack& s) {
+             *lastCode = s.harness.service.issueTelegramCode(demo::DemoService::kClientId);
+         }},
+        {"AuthApi.refreshTokens",
+         "/app/auth/refresh",
+         Rule::Silent,
+         {},
+         "/refresh_token",
+         Json::array(),
+         false,
+         false,
+         Outcome::RenewalFalse,
+         [](Stack& s) -> QCoro::Task<> {
              if (co_await s.harness.authApi->refreshTokens())
                  throw StateError(QStringLiteral("renewed"));
          }},
-        {"AuthApi.logout", "/app/auth/logout", Rule::Silent, {}, "/ok", 5, false, false, Outcome::SignedOutAnyway,
+        {"AuthApi.logout",
+         "/app/auth/logout",
+         Rule::Silent,
+         {},
+         "/ok",
+         5,
+         false,
+         false,
+         Outcome::SignedOutAnyway,
          [](Stack& s) { return s.harness.authApi->logout(); }},
         // --- the client's own record
-        {"ProfileApi.getMe", "/me", Rule::Silent, {}, "/client/id", "42", false, false, Outcome::Fails,
+        {"ProfileApi.getMe",
+         "/me",
+         Rule::Silent,
+         {},
+         "/client/id",
+         "42",
+         false,
+         false,
+         Outcome::Fails,
          [](Stack& s) { return drop(s.harness.profileApi->getMe()); }},
-        {"ProfileApi.updateProfile", "/me/profile", Rule::Detail, "Не удалось сохранить email", "/client/email",
-         Json::object(), false, false, Outcome::Fails,
-         [](Stack& s) { return drop(s.harness.profileApi->updateProfile(QStringLiteral("new@zorvan.example"))); }},
+        {"ProfileApi.updateProfile", "/me/profile", Rule::Detail, "Не удалось сохранить email",
+         "/client/email", Json::object(), false, false, Outcome::Fails,
+         [](Stack& s) {
+             return drop(s.harness.profileApi->updateProfile(QStringLiteral("new@zorvan.example")));
+         }},
         // --- access: the connection controller's rule
         {"AccessApi.getAccess", "/me/vpn-devices", Rule::UserApi, "Не удалось загрузить данные подключения",
          "/limit/max_devices", "3", false, false, Outcome::Fails,
@@ -161,14 +198,22 @@ QList<Operation> operations() {
         {"SubscriptionApi.getSubscription", "/me/subscription", Rule::Fixed, "Не удалось загрузить подписку",
          "/subscription/days_left", "20", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.subscriptionApi.getSubscription()); }},
-        {"SubscriptionApi.pricing", "/web/pricing", Rule::Fixed, "Не удалось загрузить подписку", "/device_prices",
-         Json::array(), false, false, Outcome::Fails, [](Stack& s) { return drop(s.subscriptionApi.pricing()); }},
-        {"SubscriptionApi.createCheckout", "/me/subscription/checkout", Rule::UserApi, "Не удалось создать платёж",
-         "/payment_url", 5, false, false, Outcome::Fails,
+        {"SubscriptionApi.pricing", "/web/pricing", Rule::Fixed, "Не удалось загрузить подписку",
+         "/device_prices", Json::array(), false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.subscriptionApi.pricing()); }},
+        {"SubscriptionApi.createCheckout", "/me/subscription/checkout", Rule::UserApi,
+         "Не удалось создать платёж", "/payment_url", 5, false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.subscriptionApi.createCheckout(3, 2)); }},
         // The quote's fields are shown as they come: no field type fails it.
-        {"SubscriptionApi.upgradeQuote", "/me/subscription/device-upgrade/quote", Rule::UserApi,
-         "Не удалось докупить устройства", {}, {}, false, false, Outcome::Fails,
+        {"SubscriptionApi.upgradeQuote",
+         "/me/subscription/device-upgrade/quote",
+         Rule::UserApi,
+         "Не удалось докупить устройства",
+         {},
+         {},
+         false,
+         false,
+         Outcome::Fails,
          [](Stack& s) { return drop(s.subscriptionApi.upgradeQuote(5)); }},
         {"SubscriptionApi.upgradeCheckout", "/me/subscription/device-upgrade/checkout", Rule::UserApi,
          "Не удалось докупить устройства", "/payment_url", Json::object(), false, false, Outcome::Fails,
@@ -177,116 +222,169 @@ QList<Operation> operations() {
         {"DevicesApi.getDevices", "/me/devices", Rule::Fixed, "Не удалось загрузить устройства",
          "/devices/0/device_name", 5, false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.devicesApi.getDevices()); }},
-        {"DevicesApi.revokeDevice", "/me/devices/revoke", Rule::Fixed, "Не удалось отозвать устройство", "/ok", 5,
-         true, false, Outcome::Fails, [](Stack& s) { return s.devicesApi.revokeDevice(502); }},
+        {"DevicesApi.revokeDevice", "/me/devices/revoke", Rule::Fixed, "Не удалось отозвать устройство",
+         "/ok", 5, true, false, Outcome::Fails, [](Stack& s) { return s.devicesApi.revokeDevice(502); }},
         // --- VPN devices page
         {"VpnDevicesApi.list", "/me/vpn-devices", Rule::UserApi, "Не удалось загрузить устройства",
-         "/devices/0/name", 301, false, false, Outcome::Fails, [](Stack& s) { return drop(s.vpnDevicesApi.list()); }},
+         "/devices/0/name", 301, false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.vpnDevicesApi.list()); }},
         // A link that is not a text is no link (its button does nothing): no field type fails it.
-        {"VpnDevicesApi.subscription", "/me/vpn-devices/301/subscription", Rule::UserApi,
-         "Не удалось выполнить действие", {}, {}, false, false, Outcome::Fails,
+        {"VpnDevicesApi.subscription",
+         "/me/vpn-devices/301/subscription",
+         Rule::UserApi,
+         "Не удалось выполнить действие",
+         {},
+         {},
+         false,
+         false,
+         Outcome::Fails,
          [](Stack& s) { return drop(s.vpnDevicesApi.subscription(301)); }},
         {"VpnDevicesApi.add", "/me/vpn-devices", Rule::UserApi, "Не удалось выполнить действие", "/device/id",
          "9", false, false, Outcome::Fails,
-         [](Stack& s) { return drop(s.vpnDevicesApi.add(QStringLiteral("Ноутбук"), QStringLiteral("linux"))); },
+         [](Stack& s) {
+             return drop(s.vpnDevicesApi.add(QStringLiteral("Ноутбук"), QStringLiteral("linux")));
+         },
          // One slot more than the seed takes, so that the real answer is a new device.
          [](Stack& s) {
              demo::SubscriptionState plan = s.harness.service.subscription(demo::DemoService::kClientId);
              ++plan.maxDevices;
              s.harness.service.setSubscription(demo::DemoService::kClientId, plan);
          }},
-        {"VpnDevicesApi.rename", "/me/vpn-devices/302", Rule::UserApi, "Не удалось выполнить действие", "/ok", 5,
-         true, false, Outcome::Fails,
+        {"VpnDevicesApi.rename", "/me/vpn-devices/302", Rule::UserApi, "Не удалось выполнить действие", "/ok",
+         5, true, false, Outcome::Fails,
          [](Stack& s) { return s.vpnDevicesApi.rename(302, QStringLiteral("Рабочий ноутбук")); }},
         {"VpnDevicesApi.revoke", "/me/vpn-devices/302/revoke", Rule::UserApi, "Не удалось выполнить действие",
          "/ok", 5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.revoke(302); }},
-        {"VpnDevicesApi.retry", "/me/vpn-devices/302/retry", Rule::UserApi, "Не удалось выполнить действие", "/ok",
-         5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.retry(302); },
+        {"VpnDevicesApi.retry", "/me/vpn-devices/302/retry", Rule::UserApi, "Не удалось выполнить действие",
+         "/ok", 5, true, false, Outcome::Fails, [](Stack& s) { return s.vpnDevicesApi.retry(302); },
          // Only a device stuck in "pending" can be retried.
          [](Stack& s) { s.harness.service.setVpnDevicesReady(demo::DemoService::kClientId, false); }},
         // --- support page and the device-limit notice (whose failures show nothing)
         {"SupportApi.tickets", "/me/tickets", Rule::UserApi, "Не удалось загрузить обращения", "/tickets",
          Json::object(), false, false, Outcome::Fails, [](Stack& s) { return drop(s.supportApi.tickets()); }},
         // Odd messages show as empty ones: no field type fails the conversation.
-        {"SupportApi.details", "/me/tickets/701", Rule::UserApi, "Не удалось загрузить обращения", {}, {}, false,
-         false, Outcome::Fails, [](Stack& s) { return drop(s.supportApi.details(701)); }},
-        {"SupportApi.create", "/me/tickets", Rule::UserApi, "Не удалось отправить сообщение", "/ok", 5, true, false,
+        {"SupportApi.details",
+         "/me/tickets/701",
+         Rule::UserApi,
+         "Не удалось загрузить обращения",
+         {},
+         {},
+         false,
+         false,
          Outcome::Fails,
-         [](Stack& s) { return s.supportApi.create(QStringLiteral("Вопрос"), QStringLiteral("Как продлить?")); }},
-        {"SupportApi.reply", "/me/tickets/701/messages", Rule::UserApi, "Не удалось отправить сообщение", "/ok", 5,
-         true, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.supportApi.details(701)); }},
+        {"SupportApi.create", "/me/tickets", Rule::UserApi, "Не удалось отправить сообщение", "/ok", 5, true,
+         false, Outcome::Fails,
+         [](Stack& s) {
+             return s.supportApi.create(QStringLiteral("Вопрос"), QStringLiteral("Как продлить?"));
+         }},
+        {"SupportApi.reply", "/me/tickets/701/messages", Rule::UserApi, "Не удалось отправить сообщение",
+         "/ok", 5, true, false, Outcome::Fails,
          [](Stack& s) { return s.supportApi.reply(701, QStringLiteral("Спасибо")); }},
-        {"SupportApi.notice", "/me/device-limit-notice", Rule::Silent, {}, "/notice/id", "7", false, false,
-         Outcome::Fails, [](Stack& s) { return drop(s.supportApi.notice()); },
+        {"SupportApi.notice",
+         "/me/device-limit-notice",
+         Rule::Silent,
+         {},
+         "/notice/id",
+         "7",
+         false,
+         false,
+         Outcome::Fails,
+         [](Stack& s) { return drop(s.supportApi.notice()); },
          [](Stack& s) { s.harness.service.setDeviceLimitNotice(demo::DemoService::kClientId, 7); }},
-        {"SupportApi.acknowledge", "/me/device-limit-notice/7/acknowledge", Rule::Silent, {}, "/ok", 5, true, false,
-         Outcome::Fails, [](Stack& s) { return s.supportApi.acknowledge(7); },
+        {"SupportApi.acknowledge",
+         "/me/device-limit-notice/7/acknowledge",
+         Rule::Silent,
+         {},
+         "/ok",
+         5,
+         true,
+         false,
+         Outcome::Fails,
+         [](Stack& s) { return s.supportApi.acknowledge(7); },
          [](Stack& s) { s.harness.service.setDeviceLimitNotice(demo::DemoService::kClientId, 7); }},
         // --- administration pages (signed in as the administrator)
         {"AdminApi.getStats", "/admin/stats", Rule::Detail, "Не удалось загрузить статистику",
          "/stats/total_clients", "300", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.getStats()); }},
         // The traffic answer is read leniently: no field type fails it.
-        {"AdminApi.traffic", "/admin/traffic", Rule::UserApi, "Не удалось получить трафик", {}, {}, false, false,
-         Outcome::Fails, [](Stack& s) { return drop(s.adminApi.traffic()); }},
+        {"AdminApi.traffic",
+         "/admin/traffic",
+         Rule::UserApi,
+         "Не удалось получить трафик",
+         {},
+         {},
+         false,
+         false,
+         Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.traffic()); }},
         {"AdminApi.trafficHistory", "/admin/clients/42/traffic-history", Rule::UserApi,
          "Не удалось загрузить историю", "/history", Json::object(), false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.trafficHistory(demo::DemoService::kClientId)); }},
-        {"AdminApi.listClients", "/admin/clients", Rule::Detail, "Не удалось загрузить клиентов", "/clients/0/id",
-         "42", false, false, Outcome::Fails,
+        {"AdminApi.listClients", "/admin/clients", Rule::Detail, "Не удалось загрузить клиентов",
+         "/clients/0/id", "42", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.listClients(QStringLiteral(" Анна "))); }},
-        {"AdminApi.getClient", "/admin/clients/42", Rule::Detail, "Не удалось загрузить клиента", "/client/id",
-         "42", false, false, Outcome::Fails,
+        {"AdminApi.getClient", "/admin/clients/42", Rule::Detail, "Не удалось загрузить клиента",
+         "/client/id", "42", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.getClient(demo::DemoService::kClientId)); }},
         {"AdminApi.grantDays", "/admin/clients/42/grant-days", Rule::Detail, "Не удалось выполнить действие",
          "/ok", 5, true, false, Outcome::Fails,
          [](Stack& s) { return s.adminApi.grantDays(demo::DemoService::kClientId, 30); }},
-        {"AdminApi.setMaxDevices", "/admin/clients/42/max-devices", Rule::Detail, "Не удалось выполнить действие",
-         "/max_devices", "5", true, false, Outcome::Fails,
+        {"AdminApi.setMaxDevices", "/admin/clients/42/max-devices", Rule::Detail,
+         "Не удалось выполнить действие", "/max_devices", "5", true, false, Outcome::Fails,
          [](Stack& s) { return s.adminApi.setMaxDevices(demo::DemoService::kClientId, 5); }},
-        {"AdminApi.deactivateClient", "/admin/clients/42/deactivate", Rule::Detail, "Не удалось выполнить действие",
-         "/ok", 5, true, false, Outcome::Fails,
+        {"AdminApi.deactivateClient", "/admin/clients/42/deactivate", Rule::Detail,
+         "Не удалось выполнить действие", "/ok", 5, true, false, Outcome::Fails,
          [](Stack& s) { return s.adminApi.deactivateClient(demo::DemoService::kClientId); }},
-        {"AdminApi.listTickets", "/admin/tickets", Rule::Detail, "Не удалось загрузить тикеты", "/open_count", "3",
-         false, false, Outcome::Fails,
+        {"AdminApi.listTickets", "/admin/tickets", Rule::Detail, "Не удалось загрузить тикеты", "/open_count",
+         "3", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.listTickets(QStringLiteral("open"))); }},
         {"AdminApi.getTicket", "/admin/tickets/701", Rule::Detail, "Не удалось загрузить тикет", "/ticket/id",
          "701", false, false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.getTicket(701)); }},
-        {"AdminApi.replyTicket", "/admin/tickets/701/messages", Rule::Detail, "Не удалось отправить ответ", "/ok",
-         5, true, false, Outcome::Fails,
+        {"AdminApi.replyTicket", "/admin/tickets/701/messages", Rule::Detail, "Не удалось отправить ответ",
+         "/ok", 5, true, false, Outcome::Fails,
          [](Stack& s) { return s.adminApi.replyTicket(701, QStringLiteral("Проверили, всё работает")); }},
-        {"AdminApi.closeTicket", "/admin/tickets/701/close", Rule::Detail, "Не удалось закрыть тикет", "/ok", 5,
-         true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.closeTicket(701); }},
-        {"AdminApi.broadcast", "/admin/broadcast", Rule::Detail, "Не удалось отправить рассылку", "/sent", "95",
-         false, false, Outcome::Fails,
-         [](Stack& s) { return drop(s.adminApi.broadcast(QStringLiteral("active"), QStringLiteral("Плановые работы"))); }},
+        {"AdminApi.closeTicket", "/admin/tickets/701/close", Rule::Detail, "Не удалось закрыть тикет", "/ok",
+         5, true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.closeTicket(701); }},
+        {"AdminApi.broadcast", "/admin/broadcast", Rule::Detail, "Не удалось отправить рассылку", "/sent",
+         "95", false, false, Outcome::Fails,
+         [](Stack& s) {
+             return drop(s.adminApi.broadcast(QStringLiteral("active"), QStringLiteral("Плановые работы")));
+         }},
         {"AdminApi.listPaymentMonths", "/admin/payments/months", Rule::Detail, "Не удалось загрузить платежи",
          "/months/0/count", "3", false, false, Outcome::Fails,
          [](Stack& s) { return drop(s.adminApi.listPaymentMonths()); }},
-        {"AdminApi.listPaymentsForMonth", "/admin/payments", Rule::Detail, "Не удалось загрузить месяц", "/count",
-         "3", false, false, Outcome::Fails,
+        {"AdminApi.listPaymentsForMonth", "/admin/payments", Rule::Detail, "Не удалось загрузить месяц",
+         "/count", "3", false, false, Outcome::Fails,
          [lastMonth](Stack& s) { return drop(s.adminApi.listPaymentsForMonth(*lastMonth)); },
          [lastMonth](Stack& s) { *lastMonth = runTask(s.adminApi.listPaymentMonths()).value(0).month; }},
-        {"AdminApi.listAudit", "/admin/audit", Rule::Detail, "Не удалось загрузить журнал", "/entries", 5, false,
-         false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.listAudit()); }},
+        {"AdminApi.listAudit", "/admin/audit", Rule::Detail, "Не удалось загрузить журнал", "/entries", 5,
+         false, false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.listAudit()); }},
         {"AdminApi.listAdmins", "/admin/admins", Rule::Detail, "Не удалось загрузить администраторов",
-         "/admins/0/id", "1", false, false, Outcome::Fails, [](Stack& s) { return drop(s.adminApi.listAdmins()); }},
-        {"AdminApi.addAdmin", "/admin/admins", Rule::Detail, "Не удалось добавить администратора", "/ok", 5, true,
-         false, Outcome::Fails,
-         [](Stack& s) { return s.adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), std::nullopt); }},
+         "/admins/0/id", "1", false, false, Outcome::Fails,
+         [](Stack& s) { return drop(s.adminApi.listAdmins()); }},
+        {"AdminApi.addAdmin", "/admin/admins", Rule::Detail, "Не удалось добавить администратора", "/ok", 5,
+         true, false, Outcome::Fails,
+         [](Stack& s) {
+             return s.adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), std::nullopt);
+         }},
         // The first stored administrator (not one from the environment) can be removed.
-        {"AdminApi.removeAdmin", "/admin/admins/1/delete", Rule::Detail, "Не удалось удалить администратора", "/ok",
-         5, true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.removeAdmin(1); }},
+        {"AdminApi.removeAdmin", "/admin/admins/1/delete", Rule::Detail, "Не удалось удалить администратора",
+         "/ok", 5, true, false, Outcome::Fails, [](Stack& s) { return s.adminApi.removeAdmin(1); }},
     };
 }
 
 // The text the page shows for the failure.
 QString pageMessage(Rule rule, const std::exception_ptr& failure, const QString& fallback) {
     switch (rule) {
-    case Rule::Detail: return detailOrFallback(failure, fallback);
-    case Rule::UserApi: return userApiError(failure, fallback);
-    case Rule::Fixed: return fallback;
-    case Rule::Silent: return QString();
+    case Rule::Detail:
+        return detailOrFallback(failure, fallback);
+    case Rule::UserApi:
+        return userApiError(failure, fallback);
+    case Rule::Fixed:
+        return fallback;
+    case Rule::Silent:
+        return QString();
     }
     return QString();
 }
@@ -332,7 +430,9 @@ bool arm(demo::DemoService& service, const Operation& op, Fault fault) {
 
 // Whether the client can be told that a request's answer is ignored, so that a 2xx body that is not
 // JSON is no failure for it.
-template <typename Options> constexpr bool canIgnoreAnswer = requires { Options::ignoringAnswer(); };
+template <typename Options> constexpr bool canIgnoreAnswer = requires {
+    Options::ignoringAnswer();
+};
 constexpr bool kAnswerCanBeIgnored = canIgnoreAnswer<RequestOptions>;
 
 Outcome expectedOutcome(const Operation& op, Fault fault) {
@@ -381,7 +481,7 @@ void FaultTableTest::operationsUnderFaults() {
 
     Stack stack({std::chrono::seconds(5), kTimeout, kTimeout});
     stack.harness.signIn(op.name.startsWith(QLatin1String("AdminApi.")) ? demo::DemoService::kAdminId
-                                                                         : demo::DemoService::kClientId);
+                                                                        : demo::DemoService::kClientId);
     if (op.prepare)
         op.prepare(stack);
     const auto storedBefore = stack.harness.secrets.entries();
@@ -728,7 +828,8 @@ void FaultTableTest::accountAndAdminPagesUnderFaults() {
     QVERIFY(arm(stack.harness.service, op, Fault(fault)));
     runTask(screen.load(), std::chrono::seconds(15));
     stack.harness.service.clearFaults();
-    QCOMPARE(screen.state->property("errorText").toString(), expectedMessage(op.rule, Fault(fault), op.fallback));
+    QCOMPARE(screen.state->property("errorText").toString(),
+             expectedMessage(op.rule, Fault(fault), op.fallback));
     QCOMPARE(screen.state->property("loading").toBool(), false);
     QCOMPARE(stack.harness.secrets.entries(), storedBefore);
     QVERIFY(messages.texts().isEmpty());

@@ -70,14 +70,13 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("current");
         QTest::addColumn<QList<qint64>>("order");
         QTest::newRow("revoked, other, current")
-            << QList<DeviceInfo>{session(1, true), session(2, false), session(3, false)} << std::optional<qint64>(3)
-            << QList<qint64>{3, 2, 1};
+            << QList<DeviceInfo>{session(1, true), session(2, false), session(3, false)}
+            << std::optional<qint64>(3) << QList<qint64>{3, 2, 1};
         QTest::newRow("equal ranks keep the service's order")
             << QList<DeviceInfo>{session(4, true), session(1, false), session(3, true), session(2, false)}
             << std::optional<qint64>() << QList<qint64>{1, 2, 4, 3};
-        QTest::newRow("current even when revoked")
-            << QList<DeviceInfo>{session(1, false), session(2, true)} << std::optional<qint64>(2)
-            << QList<qint64>{2, 1};
+        QTest::newRow("current even when revoked") << QList<DeviceInfo>{session(1, false), session(2, true)}
+                                                   << std::optional<qint64>(2) << QList<qint64>{2, 1};
         QTest::newRow("empty") << QList<DeviceInfo>{} << std::optional<qint64>(7) << QList<qint64>{};
     }
     void sortOrder() {
@@ -136,7 +135,8 @@ private slots:
         QCOMPARE(f.card(kPhone).shortUid, QString("zorvan-andro...d81b07"));
         QCOMPARE(f.card(kRevoked).stateBadge, QString("Отозвано"));
         QVERIFY(!f.card(kRevoked).showButton);
-        QCOMPARE(f.state.activeText(), QString("Активных входов: 3. Это сеансы авторизации, не VPN-конфигурации."));
+        QCOMPARE(f.state.activeText(),
+                 QString("Активных входов: 3. Это сеансы авторизации, не VPN-конфигурации."));
         QCOMPARE(f.state.currentDeviceText(), QString("Текущее устройство: Тестовый компьютер"));
     }
 
@@ -166,7 +166,8 @@ private slots:
         f.load();
         QCOMPARE(f.state.look(), Look::Content);
         QCOMPARE(f.state.sessions()->count(), 0);
-        QCOMPARE(f.state.activeText(), QString("Активных входов: 0. Это сеансы авторизации, не VPN-конфигурации."));
+        QCOMPARE(f.state.activeText(),
+                 QString("Активных входов: 0. Это сеансы авторизации, не VPN-конфигурации."));
         QCOMPARE(f.state.currentDeviceText(), QString("Текущее устройство: Не определено"));
     }
 

@@ -237,7 +237,8 @@ void NoSecretsInLogsTest::runSession() {
     }
     // A renewal the service refuses: the stored pair is dropped and the requests fail.
     m_service.expireAccessTokens();
-    m_service.failNext(QString::fromLatin1(ApiClient::refreshPath), 1, 401, Json{{"detail", "invalid refresh token"}});
+    m_service.failNext(QString::fromLatin1(ApiClient::refreshPath), 1, 401,
+                       Json{{"detail", "invalid refresh token"}});
     QVERIFY(failureOf(profileApi.getMe()));
     QVERIFY(!m_secrets.contains(QString::fromLatin1(TokenStorage::pairKey)));
     m_connectionLog = controller->exportLogs();
@@ -290,7 +291,8 @@ void NoSecretsInLogsTest::runSession() {
     QVERIFY(!failureOf(adminApi.listTickets(QStringLiteral("open"))));
     QVERIFY(!failureOf(adminApi.replyTicket(701, QStringLiteral("Ответ поддержки"))));
     QVERIFY(!failureOf(adminApi.listAudit()));
-    QVERIFY(!failureOf(adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), QStringLiteral("проверка"))));
+    QVERIFY(
+        !failureOf(adminApi.addAdmin(std::nullopt, QStringLiteral("555000111"), QStringLiteral("проверка"))));
     noteStoredSecrets();
     runTask(awaitFuture(session.logout()));
     QVERIFY(!session.isAuthenticated());

@@ -46,9 +46,7 @@ class TestPaymentPageOpener : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_handlers.install());
-    }
+    void initTestCase() { QVERIFY(m_handlers.install()); }
 
     void theBrowserReceivesTheCheckoutLink() {
         m_handlers.setHandler(browser, {QStringLiteral("http"), QStringLiteral("https")});

@@ -106,9 +106,10 @@ private slots:
         QVERIFY(f.lastBody() == Json({{"email", nullptr}}));
         QVERIFY(!f.state.editing());
         QVERIFY(!f.state.hasEmail());
-        QCOMPARE(f.state.currentEmailText(),
-                 QStringLiteral("Email пока не привязан. Добавьте его, чтобы использовать альтернативный вход "
-                                "и получать уведомления."));
+        QCOMPARE(
+            f.state.currentEmailText(),
+            QStringLiteral("Email пока не привязан. Добавьте его, чтобы использовать альтернативный вход "
+                           "и получать уведомления."));
         QCOMPARE(f.state.emailButtonLabel(), QStringLiteral("Привязать email"));
         // Editing again starts from the empty text.
         f.state._startEditingEmail();
@@ -121,8 +122,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("detail text") << 409 << QByteArray(R"({"detail":"Этот email уже привязан"})")
                                      << "Этот email уже привязан";
-        QTest::newRow("detail not text") << 422 << QByteArray(R"({"detail":[{"msg":"x"}]})")
-                                         << "Не удалось сохранить email";
+        QTest::newRow("detail not text")
+            << 422 << QByteArray(R"({"detail":[{"msg":"x"}]})") << "Не удалось сохранить email";
         QTest::newRow("no JSON") << 500 << QByteArray("oops") << "Не удалось сохранить email";
     }
     void failuresStayUnderTheField() {
@@ -143,7 +144,8 @@ private slots:
         QVERIFY(!f.state.busy());
         QCOMPARE(f.state.emailInput(), QStringLiteral("new@zorvan.example"));
         QVERIFY(f.fakes.messages.texts().isEmpty());
-        QCOMPARE(f.rig.session->profile()->email, std::optional<QString>(QStringLiteral("client@zorvan.example")));
+        QCOMPARE(f.rig.session->profile()->email,
+                 std::optional<QString>(QStringLiteral("client@zorvan.example")));
     }
 
     void addressOfAnotherAccountShowsTheServiceDetail() {
@@ -202,8 +204,7 @@ private slots:
         admin.state.openAdmin();
         admin.state._openSupport();
         admin.state.openSubscription();
-        QCOMPARE(admin.navigator.moves,
-                 (QStringList{"push /admin", "push /support", "go /subscription"}));
+        QCOMPARE(admin.navigator.moves, (QStringList{"push /admin", "push /support", "go /subscription"}));
     }
 
     void gridColumnsByWidth_data() {

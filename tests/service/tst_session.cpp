@@ -214,7 +214,8 @@ private slots:
             if (!kept)
                 QCOMPARE(failure->status(), 401);
             else if (fault != QLatin1String("503"))
-                QCOMPARE(detailOrFallback(std::make_exception_ptr(*failure), QStringLiteral("x")), QStringLiteral("x"));
+                QCOMPARE(detailOrFallback(std::make_exception_ptr(*failure), QStringLiteral("x")),
+                         QStringLiteral("x"));
             // The API client never ends a session by itself.
             QCOMPARE(h.session->status(), Status::Authenticated);
             QCOMPARE(router->currentPath(), QString("/home"));

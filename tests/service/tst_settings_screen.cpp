@@ -5,8 +5,8 @@
 #include "PlatformFakes.h"
 #include "RecordingNavigator.h"
 
-#include "features/settings/presentation/SettingsScreenState.h"
 #include "Account.h"
+#include "features/settings/presentation/SettingsScreenState.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -103,7 +103,8 @@ private slots:
         QVERIFY(!f.state.fallback());
 
         changes.clear();
-        f.rig.service().store().account(demo::DemoService::kClientId)->email = QStringLiteral("new@zorvan.example");
+        f.rig.service().store().account(demo::DemoService::kClientId)->email =
+            QStringLiteral("new@zorvan.example");
         runTask(f.rig.session().refreshMe());
         QVERIFY(changes.count() > 0);
         QCOMPARE(f.state.emailText(), QStringLiteral("new@zorvan.example"));

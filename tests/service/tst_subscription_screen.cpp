@@ -92,17 +92,19 @@ private slots:
         QTest::newRow("found") << only99 << 1 << 1 << "Стоимость: 99 ₽ за 1 мес.";
         QTest::newRow("no such length") << only99 << 3 << 1 << "Стоимость: — ₽ за 3 мес.";
         QTest::newRow("no such count") << only99 << 1 << 2 << "Стоимость: — ₽ за 1 мес.";
-        QTest::newRow("length entry not an object") << QByteArray(R"({"1": 99})") << 1 << 1
-                                                    << "Стоимость: — ₽ за 1 мес.";
-        QTest::newRow("no prices") << QByteArray() << 12 << 5 << "Стоимость: — ₽ за 12 мес.";
-        QTest::newRow("shown as sent") << QByteArray(R"({"12": {"5": 1234.5}})") << 12
-                                       << 5 << "Стоимость: 1234.5 ₽ за 12 мес.";
+        QTest::newRow("length entry not an object")
+            << QByteArray(R"({"1": 99})") << 1 << 1 << "Стоимость: — ₽ за 1 мес.";
+        QTest::newRow("no prices") << QByteArray() << 12 << 5
+                                   << "Стоимость: — ₽ за 12 мес.";
+        QTest::newRow("shown as sent") << QByteArray(R"({"12": {"5": 1234.5}})") << 12 << 5
+                                       << "Стоимость: 1234.5 ₽ за 12 мес.";
         QTest::newRow("a text price") << QByteArray(R"({"3": {"2": "594,00"}})") << 3 << 2
                                       << "Стоимость: 594,00 ₽ за 3 мес.";
-        QTest::newRow("a null price") << QByteArray(R"({"1": {"1": null}})") << 1 << 1
-                                      << "Стоимость: — ₽ за 1 мес.";
-        QTest::newRow("keys as the service writes them") << QByteArray(R"({"01": {"1": 99}, "1": {"01": 99}})")
-                                                         << 1 << 1 << "Стоимость: — ₽ за 1 мес.";
+        QTest::newRow("a null price")
+            << QByteArray(R"({"1": {"1": null}})") << 1 << 1 << "Стоимость: — ₽ за 1 мес.";
+        QTest::newRow("keys as the service writes them")
+            << QByteArray(R"({"01": {"1": 99}, "1": {"01": 99}})") << 1 << 1
+            << "Стоимость: — ₽ за 1 мес.";
         QTest::newRow("a price holding a placeholder") << QByteArray(R"({"3": {"1": "%1 и %2"}})") << 3 << 1
                                                        << "Стоимость: %1 и %2 ₽ за 3 мес.";
     }
@@ -179,8 +181,10 @@ private slots:
         QTest::newRow("subscription, server detail not shown")
             << "/me/subscription" << 500 << QByteArray(R"({"detail": "Сбой"})");
         QTest::newRow("prices") << "/web/pricing" << 503 << QByteArray("null");
-        QTest::newRow("subscription null") << "/me/subscription" << 200 << QByteArray(R"({"subscription": null})");
-        QTest::newRow("prices not an object") << "/web/pricing" << 200 << QByteArray(R"({"device_prices": []})");
+        QTest::newRow("subscription null")
+            << "/me/subscription" << 200 << QByteArray(R"({"subscription": null})");
+        QTest::newRow("prices not an object")
+            << "/web/pricing" << 200 << QByteArray(R"({"device_prices": []})");
     }
     void failedLoadKeepsWhatWasLoaded() {
         QFETCH(QString, path);
@@ -252,13 +256,14 @@ private slots:
                                    << "Сервер не вернул ссылку на оплату";
         QTest::newRow("no URL") << 200 << QByteArray(R"({"order_id": "x"})") << true
                                 << "Сервер не вернул ссылку на оплату";
-        QTest::newRow("server detail") << 400 << QByteArray(R"({"detail": "Платёжный шлюз недоступен"})") << true
-                                       << "Платёжный шлюз недоступен";
-        QTest::newRow("no detail") << 502 << QByteArray(R"({"error": "bad gateway"})") << true << "Не удалось создать платёж";
+        QTest::newRow("server detail") << 400 << QByteArray(R"({"detail": "Платёжный шлюз недоступен"})")
+                                       << true << "Платёжный шлюз недоступен";
+        QTest::newRow("no detail") << 502 << QByteArray(R"({"error": "bad gateway"})") << true
+                                   << "Не удалось создать платёж";
         QTest::newRow("no browser") << 0 << QByteArray() << false << "Не удалось открыть страницу оплаты";
         // A payment link that is no web page is never handed on.
-        QTest::newRow("not a web page") << 200 << QByteArray("{\"payment_url\": \"file:///etc/passwd\"}") << true
-                                        << "Не удалось открыть страницу оплаты";
+        QTest::newRow("not a web page") << 200 << QByteArray("{\"payment_url\": \"file:///etc/passwd\"}")
+                                        << true << "Не удалось открыть страницу оплаты";
     }
     void checkoutFailures() {
         QFETCH(int, status);
@@ -300,10 +305,11 @@ private slots:
         QCOMPARE(f.fakes.dialogs.questions().size(), 1);
         const DialogRequest& dialog = f.fakes.dialogs.questions().constFirst();
         QCOMPARE(dialog.title, QString("Докупить устройства"));
-        const QString until =
-            AppFormatters::dateTime(f.h.service.subscription(DemoService::kClientId).paidUntil.toString(Qt::ISODate));
+        const QString until = AppFormatters::dateTime(
+            f.h.service.subscription(DemoService::kClientId).paidUntil.toString(Qt::ISODate));
         QVERIFY2(dialog.text.startsWith("Новый лимит: 5 устройств. Доплата: "), qPrintable(dialog.text));
-        QVERIFY2(dialog.text.endsWith(" ₽ до " + until + ". Срок подписки не изменится."), qPrintable(dialog.text));
+        QVERIFY2(dialog.text.endsWith(" ₽ до " + until + ". Срок подписки не изменится."),
+                 qPrintable(dialog.text));
         QCOMPARE(dialog.buttons.size(), 2);
         QCOMPARE(dialog.buttons[0].label, QString("Отмена"));
         QCOMPARE(dialog.buttons[1].label, QString("Перейти к оплате"));
@@ -315,16 +321,24 @@ private slots:
     }
 
     void quoteTextIsExact() {
-        const auto quote = [](const char* json) { return SubscriptionUpgradeQuote::fromJson(Json::parse(json)); };
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(
-                     4, quote(R"({"amount": 92.5, "paid_until": "2026-03-05T10:05:00"})")),
-                 QString("Новый лимит: 4 устройств. Доплата: 92.5 ₽ до 05.03.2026 10:05. Срок подписки не "
-                         "изменится."));
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(5, quote("{}")),
-                 QString("Новый лимит: 5 устройств. Доплата: — ₽ до —. Срок подписки не изменится."));
+        const auto quote = [](const char* json) {
+            return SubscriptionUpgradeQuote::fromJson(Json::parse(json));
+        };
+        QCOMPARE(
+            SubscriptionScreenState::_upgradeQuoteText(
+                4, quote(R"({"amount": 92.5, "paid_until": "2026-03-05T10:05:00"})")),
+            QString(
+                "Новый лимит: 4 устройств. Доплата: 92.5 ₽ до 05.03.2026 10:05. Срок подписки не "
+                "изменится."));
+        QCOMPARE(
+            SubscriptionScreenState::_upgradeQuoteText(5, quote("{}")),
+            QString(
+                "Новый лимит: 5 устройств. Доплата: — ₽ до —. Срок подписки не изменится."));
         // The amount is shown as it came, placeholders included.
-        QCOMPARE(SubscriptionScreenState::_upgradeQuoteText(2, quote(R"({"amount": "%1%3"})")),
-                 QString("Новый лимит: 2 устройств. Доплата: %1%3 ₽ до —. Срок подписки не изменится."));
+        QCOMPARE(
+            SubscriptionScreenState::_upgradeQuoteText(2, quote(R"({"amount": "%1%3"})")),
+            QString(
+                "Новый лимит: 2 устройств. Доплата: %1%3 ₽ до —. Срок подписки не изменится."));
     }
 
     void upgradeOutcomes_data() {
@@ -333,12 +347,13 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("checkouts");
-        QTest::newRow("cancelled") << std::optional<QString>("cancel") << QString() << true << QStringList() << 0;
+        QTest::newRow("cancelled") << std::optional<QString>("cancel") << QString() << true << QStringList()
+                                   << 0;
         QTest::newRow("dismissed") << std::optional<QString>() << QString() << true << QStringList() << 0;
         QTest::newRow("opener fails") << std::optional<QString>("pay") << QString() << false
                                       << QStringList{"Не удалось открыть оплату"} << 1;
-        QTest::newRow("quote refused") << std::optional<QString>() << quotePath << true
-                                       << QStringList{"Платёжный шлюз недоступен"} << 0;
+        QTest::newRow("quote refused")
+            << std::optional<QString>() << quotePath << true << QStringList{"Платёжный шлюз недоступен"} << 0;
         QTest::newRow("checkout refused") << std::optional<QString>("pay") << upgradePath << true
                                           << QStringList{"Платёжный шлюз недоступен"} << 1;
     }
@@ -375,9 +390,10 @@ private slots:
         QNetworkAccessManager browser;
         QNetworkRequest confirm(QUrl(f.fakes.opener.opened[0].toString() + "/confirm"));
         confirm.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply* reply = runTask([](QNetworkAccessManager& b, QNetworkRequest r) -> QCoro::Task<QNetworkReply*> {
-            co_return co_await b.post(r, QByteArray());
-        }(browser, confirm));
+        QNetworkReply* reply =
+            runTask([](QNetworkAccessManager& b, QNetworkRequest r) -> QCoro::Task<QNetworkReply*> {
+                co_return co_await b.post(r, QByteArray());
+            }(browser, confirm));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         reply->deleteLater();
 

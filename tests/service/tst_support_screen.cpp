@@ -44,7 +44,9 @@ struct Fixture {
         return out;
     }
     qint64 firstTicketId() const {
-        return state->tickets()->data(state->tickets()->index(0), SupportTicketListModel::TicketIdRole).toLongLong();
+        return state->tickets()
+            ->data(state->tickets()->index(0), SupportTicketListModel::TicketIdRole)
+            .toLongLong();
     }
     int posts() const { return rig.service.requestCount("POST", ticketsPath); }
 
@@ -73,10 +75,14 @@ private slots:
     void emptyTextsSendNothing_data() {
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty message") << "Тема" << "";
-        QTest::newRow("blank message") << "Тема" << "  \n ";
-        QTest::newRow("empty subject") << "" << "Вопрос";
-        QTest::newRow("blank subject") << "   " << "Вопрос";
+        QTest::newRow("empty message") << "Тема"
+                                       << "";
+        QTest::newRow("blank message") << "Тема"
+                                       << "  \n ";
+        QTest::newRow("empty subject") << ""
+                                       << "Вопрос";
+        QTest::newRow("blank subject") << "   "
+                                       << "Вопрос";
     }
     void emptyTextsSendNothing() {
         QFETCH(QString, subject);
@@ -151,7 +157,8 @@ private slots:
     void failedSendKeepsTheTextAndShowsTheDetail_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("detail") << QByteArray(R"({"detail":"Слишком много обращений"})") << "Слишком много обращений";
+        QTest::newRow("detail") << QByteArray(R"({"detail":"Слишком много обращений"})")
+                                << "Слишком много обращений";
         QTest::newRow("no detail") << QByteArray("{}") << "Не удалось отправить сообщение";
     }
     void failedSendKeepsTheTextAndShowsTheDetail() {
@@ -185,7 +192,8 @@ private slots:
         Fixture f;
         f.rig.service.failNext(ticketsPath, 1, 200,
                                Json{{"tickets", Json::array({Json{{"id", 7.9}, {"status", "open"}},
-                                                             Json{{"id", 8}, {"subject", "С темой"},
+                                                             Json{{"id", 8},
+                                                                  {"subject", "С темой"},
                                                                   {"status", "answered"},
                                                                   {"last_message_at", nullptr}}})}},
                                "GET");
@@ -196,11 +204,13 @@ private slots:
         QCOMPARE(tickets->data(tickets->index(1), SupportTicketListModel::SubtitleRole).toString(),
                  QStringLiteral("answered · —"));
 
-        f.rig.service.failNext(ticketsPath + QStringLiteral("/7"), 1, 200,
-                               Json{{"messages", Json::array({Json{{"author_role", "client"}, {"message", "старое поле"}},
-                                                              Json{{"author_role", "admin"}, {"body", "ответ"}, {"message", "не это"}},
-                                                              Json{{"author_role", "support"}}})}},
-                               "GET");
+        f.rig.service.failNext(
+            ticketsPath + QStringLiteral("/7"), 1, 200,
+            Json{{"messages",
+                  Json::array({Json{{"author_role", "client"}, {"message", "старое поле"}},
+                               Json{{"author_role", "admin"}, {"body", "ответ"}, {"message", "не это"}},
+                               Json{{"author_role", "support"}}})}},
+            "GET");
         f.rig.service.failNext(ticketsPath, 1, 200, Json{{"tickets", Json::array()}}, "GET");
         f.state->selectTicket(7);
         QTRY_VERIFY(f.state->detailsLoaded());

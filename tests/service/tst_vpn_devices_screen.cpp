@@ -67,7 +67,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<Actions>("actions");
         // use here, links, rename, disable, retry
-        QTest::newRow("ready") << "ready" << false << "Готово к подключению" << Actions{true, true, true, true, false};
+        QTest::newRow("ready") << "ready" << false << "Готово к подключению"
+                               << Actions{true, true, true, true, false};
         QTest::newRow("ready but revoked") << "ready" << true << "Готово к подключению" << Actions{};
         QTest::newRow("pending") << "pending" << false << "Настраиваем доступ — можно повторить"
                                  << Actions{false, false, true, true, true};
@@ -103,7 +104,8 @@ private slots:
     void noStatusCountsAsPending() {
         const VpnDeviceInfo device = VpnDeviceInfo::fromJson(Json{{"id", 5}, {"name", "Без статуса"}});
         QVERIFY(VpnDevicesScreenState::_actionsFor(device).retry);
-        QCOMPARE(VpnDevicesScreenState::_statusLabel(device.status), QString("Настраиваем доступ — можно повторить"));
+        QCOMPARE(VpnDevicesScreenState::_statusLabel(device.status),
+                 QString("Настраиваем доступ — можно повторить"));
     }
 
     void listShowsSlotsAndCards() {
@@ -134,9 +136,10 @@ private slots:
         f.freeASlot();
         f.rig.service().setSubscriptionActive(kClient, 5, /*paid=*/false);
         runTask(f.rig.session().refreshMe());
-        f.rig.service().failNext(listPath, 1, 200,
-                                 Json{{"devices", Json::array()},
-                                      {"limit", {{"active_devices", 0}, {"max_devices", 3}, {"can_add_more", true}}}});
+        f.rig.service().failNext(
+            listPath, 1, 200,
+            Json{{"devices", Json::array()},
+                 {"limit", {{"active_devices", 0}, {"max_devices", 3}, {"can_add_more", true}}}});
         f.load();
         QVERIFY(f.state.snapshot()->canAddMore);
         QVERIFY(!f.state.addEnabled());
@@ -224,7 +227,8 @@ private slots:
         Fixture f;
         f.freeASlot();
         f.load();
-        f.fakes.dialogs.answer(QStringLiteral("save"), {{"name", "  Ноутбук Linux "}, {"platform", "windows"}});
+        f.fakes.dialogs.answer(QStringLiteral("save"),
+                               {{"name", "  Ноутбук Linux "}, {"platform", "windows"}});
         runTask(f.state._edit(std::nullopt));
 
         const DialogRequest& dialog = f.fakes.dialogs.questions().constFirst();
@@ -237,7 +241,8 @@ private slots:
         QCOMPARE(dialog.fields[1].label, QString("Система"));
         QCOMPARE(dialog.fields[1].input, DialogField::Input::Choice);
         QCOMPARE(dialog.fields[1].text, QString("linux"));
-        QCOMPARE(dialog.fields[1].choices, (QStringList{"android", "ios", "windows", "macos", "linux", "other"}));
+        QCOMPARE(dialog.fields[1].choices,
+                 (QStringList{"android", "ios", "windows", "macos", "linux", "other"}));
         QCOMPARE(dialog.note, QString("Создание займёт один слот подписки. Для этого приложения нажмите "
                                       "«Использовать здесь» после создания."));
         QCOMPARE(dialog.buttons[0].label, QString("Отмена"));
@@ -246,7 +251,8 @@ private slots:
 
         const auto added = f.rig.service().requests("POST", listPath);
         QCOMPARE(added.size(), 1);
-        QVERIFY(Json::parse(added[0].body.toStdString()) == (Json{{"name", "Ноутбук Linux"}, {"platform", "windows"}}));
+        QVERIFY(Json::parse(added[0].body.toStdString()) ==
+                (Json{{"name", "Ноутбук Linux"}, {"platform", "windows"}}));
         QCOMPARE(f.state.devices()->count(), 4); // the reload shows it
         QCOMPARE(f.state.devices()->cards().constLast().subtitle,
                  QString("windows · Настраиваем доступ — можно повторить"));
@@ -262,8 +268,9 @@ private slots:
         QCOMPARE(dialog.fields.size(), 1);
         QCOMPARE(dialog.fields[0].text, QString("Ноутбук Windows"));
         QVERIFY(dialog.note.isEmpty());
-        QVERIFY(Json::parse(f.rig.service().requests("PATCH", f.path(kLaptop)).constFirst().body.toStdString()) ==
-                (Json{{"name", "Рабочий"}}));
+        QVERIFY(
+            Json::parse(f.rig.service().requests("PATCH", f.path(kLaptop)).constFirst().body.toStdString()) ==
+            (Json{{"name", "Рабочий"}}));
         QCOMPARE(f.card(kLaptop).name, QString("Рабочий"));
     }
 
@@ -278,7 +285,8 @@ private slots:
         QCOMPARE(f.fakes.dialogs.questions().size(), 1);
         QCOMPARE(f.fakes.dialogs.verdicts().size(), 1);
         QVERIFY(!f.fakes.dialogs.verdicts()[0].close);
-        QCOMPARE(f.fakes.dialogs.verdicts()[0].fieldErrors, (QMap<QString, QString>{{"name", "Укажите название"}}));
+        QCOMPARE(f.fakes.dialogs.verdicts()[0].fieldErrors,
+                 (QMap<QString, QString>{{"name", "Укажите название"}}));
         QCOMPARE(f.rig.service().requestCount("POST", listPath), 0);
         QVERIFY(!busy.contains(true));
     }
@@ -322,8 +330,9 @@ private slots:
         runTask(f.state._disable(f.state.snapshot()->devices[1]));
         const DialogRequest& dialog = f.fakes.dialogs.questions().constFirst();
         QCOMPARE(dialog.title, QString("Отключить «Ноутбук Windows»?"));
-        QCOMPARE(dialog.text, QString("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
-                                      "сохранят доступ."));
+        QCOMPARE(dialog.text,
+                 QString("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
+                         "сохранят доступ."));
         QCOMPARE(dialog.buttons[1].label, QString("Отключить"));
         QCOMPARE(dialog.buttons[1].role, DialogButton::Role::Normal);
         QCOMPARE(f.rig.service().requestCount("POST", f.path(kLaptop, "/revoke")), 1);
@@ -343,8 +352,9 @@ private slots:
 
         const DialogRequest& dialog = f.fakes.dialogs.questions().constFirst();
         QCOMPARE(dialog.title, QString("Ноутбук Windows"));
-        QCOMPARE(dialog.text, QString("Используйте эту ссылку только для одного устройства. Если приложение не "
-                                      "установлено, откроется страница загрузки и альтернатив."));
+        QCOMPARE(dialog.text,
+                 QString("Используйте эту ссылку только для одного устройства. Если приложение не "
+                         "установлено, откроется страница загрузки и альтернатив."));
         QStringList labels;
         for (const DialogButton& b : dialog.buttons)
             labels << b.label;
@@ -366,8 +376,9 @@ private slots:
     void linkMissingFromTheAnswerDoesNothing() {
         Fixture f;
         f.load();
-        f.rig.service().failNext(f.path(kLaptop, "/subscription"), 1, 200,
-                                 Json{{"happ_connect_url", "https://connect.example/happ"}, {"subscription_url", ""}});
+        f.rig.service().failNext(
+            f.path(kLaptop, "/subscription"), 1, 200,
+            Json{{"happ_connect_url", "https://connect.example/happ"}, {"subscription_url", ""}});
         f.fakes.dialogs.answer(QStringLiteral("happ"));
         f.fakes.dialogs.answer(QStringLiteral("copy"));
         f.fakes.dialogs.answer(QStringLiteral("close"));

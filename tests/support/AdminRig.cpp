@@ -2,7 +2,6 @@
 
 #include "RequestsInFlight.h"
 
-
 #include <QTest>
 
 namespace zorvan::test {

@@ -20,7 +20,9 @@ public:
     static bool connectionRequested(const ConnectionController& c) { return c._tunnel.connectionRequested(); }
     static bool runtimeActive(const ConnectionController& c) { return c._tunnel.runtimeActive(); }
     static int generation(const ConnectionController& c) { return c.m_state.generation; }
-    static bool healthMonitorRunning(const ConnectionController& c) { return c._tunnel.healthMonitorRunning(); }
+    static bool healthMonitorRunning(const ConnectionController& c) {
+        return c._tunnel.healthMonitorRunning();
+    }
     static bool networkReconnectScheduled(const ConnectionController& c) {
         return c._tunnel.networkReconnectScheduled();
     }

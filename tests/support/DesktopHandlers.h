@@ -31,16 +31,18 @@ public:
     void setHandler(const QString& id, const QStringList& schemes) {
         const QString script = m_root.filePath(id + QStringLiteral(".sh"));
         write(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logFile(id)));
-        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(script,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QStringList mime;
         QString defaults = QStringLiteral("[Default Applications]\n");
         for (const QString& scheme : schemes) {
             mime << QStringLiteral("x-scheme-handler/") + scheme;
             defaults += QStringLiteral("x-scheme-handler/%1=%2.desktop\n").arg(scheme, id);
         }
-        write(entryFile(id), QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %u\nMimeType=%3;\n"
-                                            "NoDisplay=true\n")
-                                 .arg(id, script, mime.join(QLatin1Char(';'))));
+        write(entryFile(id),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %u\nMimeType=%3;\n"
+                             "NoDisplay=true\n")
+                  .arg(id, script, mime.join(QLatin1Char(';'))));
         write(configHome() + QStringLiteral("/mimeapps.list"), defaults);
     }
 

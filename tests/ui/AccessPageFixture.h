@@ -10,8 +10,8 @@
 #include "ZorvanQmlPlugins.h"
 
 #include "core/json/Json.h"
-#include "shared/widgets/AccessibleItem.h"
 #include "shared/bridges/PlatformServices.h"
+#include "shared/widgets/AccessibleItem.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,8 +5,8 @@
 #include "UiHarness.h"
 
 #include "app/AppLook.h"
-#include "shared/widgets/FocusScroll.h"
 #include "shared/bridges/PlatformServices.h"
+#include "shared/widgets/FocusScroll.h"
 
 #include "ZorvanQmlPlugins.h"
 
@@ -130,12 +130,12 @@ public:
         for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
             if (!view->inherits("QQuickFlickable"))
                 continue;
-            const qreal top = item->mapToItem(view->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+            const qreal top =
+                item->mapToItem(view->property("contentItem").value<QQuickItem*>(), QPointF()).y();
             const qreal contentY = view->property("contentY").toReal();
-            view->setProperty("contentY",
-                              FocusScroll::scrolledTo(contentY, view->height(),
-                                                      view->property("contentHeight").toReal(), top,
-                                                      top + item->height()));
+            view->setProperty("contentY", FocusScroll::scrolledTo(contentY, view->height(),
+                                                                  view->property("contentHeight").toReal(),
+                                                                  top, top + item->height()));
             QTest::qWait(30);
             return;
         }

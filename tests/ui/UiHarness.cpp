@@ -17,8 +17,8 @@
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QQmlApplicationEngine>
-#include <QtQuickTest/quicktest.h>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace zorvan::testing {
 

@@ -72,11 +72,14 @@ private slots:
         QTest::addColumn<QString>("action");
         const QString press = QAccessibleActionInterface::pressAction();
         const QString toggle = QAccessibleActionInterface::toggleAction();
-        QTest::newRow("filled") << QByteArray("ZorvanButton { id: el; text: \"Выбрать\"; onClicked: presses++ }")
+        QTest::newRow("filled") << QByteArray(
+                                       "ZorvanButton { id: el; text: \"Выбрать\"; onClicked: presses++ }")
                                 << press;
         QTest::newRow("outlined")
-            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Выбрать\"; onClicked: presses++ }") << press;
-        QTest::newRow("text") << QByteArray("ZorvanTextButton { id: el; text: \"Очистить\"; onClicked: presses++ }")
+            << QByteArray("ZorvanOutlinedButton { id: el; text: \"Выбрать\"; onClicked: presses++ }")
+            << press;
+        QTest::newRow("text") << QByteArray(
+                                     "ZorvanTextButton { id: el; text: \"Очистить\"; onClicked: presses++ }")
                               << press;
         QTest::newRow("icon")
             << QByteArray("ZorvanIconButton { id: el; tooltip: \"Копировать\"; iconName: \"content_copy\"; "
@@ -86,8 +89,9 @@ private slots:
             << QByteArray("ZorvanActionCard { id: el; title: \"Подписка\"; onClicked: presses++ }") << press;
         QTest::newRow("chip") << QByteArray("ChoiceChip { id: el; text: \"Умный\"; onClicked: presses++ }")
                               << toggle;
-        QTest::newRow("segment")
-            << QByteArray("ZorvanSegment { id: el; text: \"Email\"; onClicked: presses++ }") << toggle;
+        QTest::newRow("segment") << QByteArray(
+                                        "ZorvanSegment { id: el; text: \"Email\"; onClicked: presses++ }")
+                                 << toggle;
     }
 
     // Enabled: sensitive, every action listed once, the action clicks. Disabled: neither enabled nor
@@ -159,8 +163,9 @@ private slots:
     // title, described by the subtitle, checked as drawn; its toggle only asks, the owner decides.
     void switchRowIsOneCheckBox() {
         QAccessible::setActive(true);
-        QQuickItem* row = load("ZorvanSwitchRow { id: el; width: 360; title: \"Подробный журнал\"; "
-                               "subtitle: \"Больше событий\"; onToggled: value => { presses++; checked = value } }");
+        QQuickItem* row =
+            load("ZorvanSwitchRow { id: el; width: 360; title: \"Подробный журнал\"; "
+                 "subtitle: \"Больше событий\"; onToggled: value => { presses++; checked = value } }");
         QVERIFY(row);
         QList<QQuickItem*> found;
         PageHarness::collect(row, QStringLiteral("switch"), found);

@@ -36,8 +36,9 @@ private:
     QVariant session() { return QVariant::fromValue<QObject*>(&rig->session()); }
     QQuickItem* openProfile() { return ui->load(profilePage, {{"sessionController", session()}}); }
     QQuickItem* openSettings() {
-        return ui->load(settingsPage, {{"sessionController", session()},
-                                       {"connectionController", QVariant::fromValue<QObject*>(&rig->controller())}});
+        return ui->load(settingsPage,
+                        {{"sessionController", session()},
+                         {"connectionController", QVariant::fromValue<QObject*>(&rig->controller())}});
     }
     QString text(const char* name) const { return PageHarness::text(ui->find(QString::fromLatin1(name))); }
     QString value(const char* row) const {
@@ -208,9 +209,11 @@ private slots:
             auto* indicator = control->property("indicator").value<QQuickItem*>();
             QVERIFY2(control->isVisible() && control->opacity() > 0, name);
             QVERIFY2(control->width() >= indicator->width() && indicator->width() > 0, name);
-            const QRectF inRow = control->mapRectToItem(row, QRectF(0, 0, control->width(), control->height()));
+            const QRectF inRow =
+                control->mapRectToItem(row, QRectF(0, 0, control->width(), control->height()));
             QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(inRow), name);
-            const QRectF inWindow = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            const QRectF inWindow =
+                control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
             QVERIFY2(QRectF(0, 0, ui->window.width(), ui->window.height()).contains(inWindow), name);
             const bool before = current();
             QVERIFY2(ui->click(control), name);

@@ -1,6 +1,6 @@
 #include "PageHarness.h"
-#include "ServiceHarness.h"
 #include "RequestsInFlight.h"
+#include "ServiceHarness.h"
 #include "UiHarness.h"
 
 #include "core/api/AdminApi.h"
@@ -9,8 +9,8 @@
 
 #include <QAccessible>
 #include <QSignalSpy>
-#include <random>
 #include <QtTest>
+#include <random>
 
 using namespace zorvan;
 using namespace zorvan::uitest;
@@ -472,11 +472,11 @@ private slots:
     void pullRefreshesInEveryState_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QVariantMap>("inputs");
-        QTest::addColumn<QString>("path");    // the request of the page's load
-        QTest::addColumn<QString>("list");    // what is pulled
+        QTest::addColumn<QString>("path"); // the request of the page's load
+        QTest::addColumn<QString>("list"); // what is pulled
         QTest::addColumn<Body>("body");
         QTest::addColumn<QByteArray>("answer"); // Empty: the answer with nothing in it
-        QTest::addColumn<QString>("shown");   // what the body shows then; none: no text at all
+        QTest::addColumn<QString>("shown");     // what the body shows then; none: no text at all
         struct Page {
             const char* name;
             const char* file;
@@ -490,28 +490,92 @@ private slots:
             const char* emptyShown;
         };
         const QList<Page> pages = {
-            {"dashboard", "AdminScreen.qml", {}, "/admin/stats", "adminContent", "statsProgress", "statsErrorCard",
-             "statsFigures", {}, ""},
-            {"clients", "AdminClientsScreen.qml", {}, "/admin/clients", "clientList", "listProgress", "listError",
-             "clientCard", R"({"clients": []})", "emptyText"},
-            {"client", "AdminClientDetailsScreen.qml", {{"clientId", 42}}, "/admin/clients/42", "clientContent",
-             "pageProgress", "pageError", "accountCard", {}, ""},
-            {"tickets", "AdminTicketsScreen.qml", {}, "/admin/tickets", "ticketList", "listProgress", "listError",
-             "ticketCard", R"({"open_count": 0, "tickets": []})", "emptyText"},
-            {"ticket", "AdminTicketDetailsScreen.qml", {{"ticketId", 701}}, "/admin/tickets/701", "messageList",
-             "pageProgress", "pageError", "messageBubble", {}, ""},
-            {"payments", "AdminPaymentsScreen.qml", {}, "/admin/payments/months", "monthList", "listProgress",
-             "listError", "monthCard", R"({"months": []})", "emptyText"},
-            {"audit", "AdminAuditScreen.qml", {}, "/admin/audit", "auditList", "listProgress", "listError",
-             "auditEntry", R"({"entries": []})", "emptyText"},
-            {"administrators", "AdminAdminsScreen.qml", {}, "/admin/admins", "adminList", "listProgress",
-             "listError", "adminCard", R"({"admins": []})", ""},
+            {"dashboard",
+             "AdminScreen.qml",
+             {},
+             "/admin/stats",
+             "adminContent",
+             "statsProgress",
+             "statsErrorCard",
+             "statsFigures",
+             {},
+             ""},
+            {"clients",
+             "AdminClientsScreen.qml",
+             {},
+             "/admin/clients",
+             "clientList",
+             "listProgress",
+             "listError",
+             "clientCard",
+             R"({"clients": []})",
+             "emptyText"},
+            {"client",
+             "AdminClientDetailsScreen.qml",
+             {{"clientId", 42}},
+             "/admin/clients/42",
+             "clientContent",
+             "pageProgress",
+             "pageError",
+             "accountCard",
+             {},
+             ""},
+            {"tickets",
+             "AdminTicketsScreen.qml",
+             {},
+             "/admin/tickets",
+             "ticketList",
+             "listProgress",
+             "listError",
+             "ticketCard",
+             R"({"open_count": 0, "tickets": []})",
+             "emptyText"},
+            {"ticket",
+             "AdminTicketDetailsScreen.qml",
+             {{"ticketId", 701}},
+             "/admin/tickets/701",
+             "messageList",
+             "pageProgress",
+             "pageError",
+             "messageBubble",
+             {},
+             ""},
+            {"payments",
+             "AdminPaymentsScreen.qml",
+             {},
+             "/admin/payments/months",
+             "monthList",
+             "listProgress",
+             "listError",
+             "monthCard",
+             R"({"months": []})",
+             "emptyText"},
+            {"audit",
+             "AdminAuditScreen.qml",
+             {},
+             "/admin/audit",
+             "auditList",
+             "listProgress",
+             "listError",
+             "auditEntry",
+             R"({"entries": []})",
+             "emptyText"},
+            {"administrators",
+             "AdminAdminsScreen.qml",
+             {},
+             "/admin/admins",
+             "adminList",
+             "listProgress",
+             "listError",
+             "adminCard",
+             R"({"admins": []})",
+             ""},
         };
         for (const Page& p : pages) {
             const auto row = [&](const char* state, Body body, const QByteArray& answer, const char* shown) {
-                QTest::addRow("%s, %s", p.name, state) << QString::fromLatin1(p.file) << p.inputs
-                                                       << QString::fromLatin1(p.path) << QString::fromLatin1(p.list)
-                                                       << body << answer << QString::fromLatin1(shown);
+                QTest::addRow("%s, %s", p.name, state)
+                    << QString::fromLatin1(p.file) << p.inputs << QString::fromLatin1(p.path)
+                    << QString::fromLatin1(p.list) << body << answer << QString::fromLatin1(shown);
             };
             row("loading", Body::Loading, {}, p.loading);
             row("failed", Body::Failed, {}, p.failed);

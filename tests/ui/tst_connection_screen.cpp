@@ -489,7 +489,8 @@ private slots:
         for (const QString row : {"autoSwitchRow", "fallbackRow", "detailedLogsRow"}) {
             QQuickItem* rowItem = f->item(row);
             QQuickItem* control = findItem(rowItem, QStringLiteral("switch"));
-            const QRectF inRow = control->mapRectToItem(rowItem, QRectF(0, 0, control->width(), control->height()));
+            const QRectF inRow =
+                control->mapRectToItem(rowItem, QRectF(0, 0, control->width(), control->height()));
             QVERIFY2(QRectF(0, 0, rowItem->width(), rowItem->height()).contains(inRow), qPrintable(row));
             QVERIFY2(control->width() > 0 && control->height() > 0, qPrintable(row));
         }

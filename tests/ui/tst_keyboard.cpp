@@ -29,7 +29,8 @@ class TestKeyboard : public QObject {
         return item && scope && (scope == item || scope->isAncestorOf(item));
     }
     // Tab (or Shift+Tab) `count` times; false as soon as the focus is outside `scope`.
-    bool tabStaysInside(const QQuickItem* scope, int count, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    bool tabStaysInside(const QQuickItem* scope, int count,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         for (int i = 0; i < count; ++i) {
             ui->key(Qt::Key_Tab, modifiers);
             if (!inside(scope, focused()))

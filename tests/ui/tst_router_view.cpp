@@ -93,7 +93,7 @@ private slots:
         QVERIFY(splash->isVisible());
 
         router()->go(QStringLiteral("/legal/refund"));
-        QVERIFY(splash); // deleted later...
+        QVERIFY(splash);               // deleted later...
         QVERIFY(!splash->isVisible()); // ...but no longer drawn
         QCOMPARE(view->shownPath(), QString("/legal/refund"));
         QTRY_VERIFY(!splash);

@@ -75,7 +75,6 @@ private:
         QVERIFY(button->mapToScene(QPointF(0, button->height())).y() <= f->window.height());
     }
 
-
 private slots:
     void init() { f = std::make_unique<AccessPageFixture>(); }
     void cleanup() { f.reset(); }
@@ -123,7 +122,8 @@ private slots:
         QCOMPARE(textIn(2, QStringLiteral("selectButton")), QStringLiteral("Выбрать"));
         QVERIFY(!in(2, QStringLiteral("selectButton"))->isEnabled());
         // An assistive tool hears it as unavailable too.
-        QVERIFY(QAccessible::queryAccessibleInterface(in(2, QStringLiteral("selectButton")))->state().disabled);
+        QVERIFY(
+            QAccessible::queryAccessibleInterface(in(2, QStringLiteral("selectButton")))->state().disabled);
         QCOMPARE(textIn(2, QStringLiteral("detailsButton")), QStringLiteral("Детали"));
     }
 

@@ -103,8 +103,8 @@ private slots:
         QVERIFY(!within("deviceCard_2", "useHereButton"));
         // A screen reader hears which device an action belongs to.
         QAccessible::setActive(true);
-        for (const auto& [card, button] : {std::pair{"deviceCard_1", "renameButton"},
-                                           std::pair{"deviceCard_2", "retryButton"}}) {
+        for (const auto& [card, button] :
+             {std::pair{"deviceCard_1", "renameButton"}, std::pair{"deviceCard_2", "retryButton"}}) {
             QQuickItem* action = within(card, button);
             QVERIFY(action);
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(action);

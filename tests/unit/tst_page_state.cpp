@@ -90,17 +90,20 @@ private:
 class AnswerPage : public PageState {
     Q_OBJECT
 public:
-    explicit AnswerPage(std::shared_ptr<HeldAnswers> answers) : PageState(true, nullptr), m_answers(answers) {}
+    explicit AnswerPage(std::shared_ptr<HeldAnswers> answers)
+        : PageState(true, nullptr), m_answers(answers) {}
 
     QCoro::Task<> _load() override {
         auto answers = m_answers;
         const int index = answers->ask();
-        return _loadAnswer<int>([answers, index]() -> QCoro::Task<int> {
-            std::optional<int> value = co_await answers->wait(index);
-            if (!value)
-                throw std::runtime_error("no answer");
-            co_return *value;
-        }, QStringLiteral("Не удалось загрузить"), [this](int&& value) { applied.append(value); });
+        return _loadAnswer<int>(
+            [answers, index]() -> QCoro::Task<int> {
+                std::optional<int> value = co_await answers->wait(index);
+                if (!value)
+                    throw std::runtime_error("no answer");
+                co_return *value;
+            },
+            QStringLiteral("Не удалось загрузить"), [this](int&& value) { applied.append(value); });
     }
     QCoro::Task<> _refresh() override {
         ++refreshes;
@@ -220,7 +223,8 @@ void TestPageState::looks_data() {
     QTest::newRow("first load running") << A{} << PageState::Look::Loading << QString();
     QTest::newRow("rows") << A{3} << PageState::Look::Content << QString();
     QTest::newRow("no rows") << A{0} << PageState::Look::Empty << QString();
-    QTest::newRow("failed") << A{std::nullopt} << PageState::Look::Failed << QStringLiteral("Не удалось загрузить");
+    QTest::newRow("failed") << A{std::nullopt} << PageState::Look::Failed
+                            << QStringLiteral("Не удалось загрузить");
     QTest::newRow("failed after rows: the rows stay")
         << A{3, std::nullopt} << PageState::Look::Content << QStringLiteral("Не удалось загрузить");
     QTest::newRow("rows after a failure") << A{std::nullopt, 3} << PageState::Look::Content << QString();
@@ -277,8 +281,8 @@ void TestPageState::secondActionIsDropped() {
         secondRan = true;
         return second();
     };
-    QCoro::Task<bool> running = rig.page->_runAction(first, QStringLiteral("Ошибка"), QStringLiteral("Готово"),
-                                                     HeldPage::AfterAction::Stay);
+    QCoro::Task<bool> running = rig.page->_runAction(first, QStringLiteral("Ошибка"),
+                                                     QStringLiteral("Готово"), HeldPage::AfterAction::Stay);
     QVERIFY(rig.page->busy());
     QVERIFY(!runTask(rig.page->_runAction(watched, QStringLiteral("Ошибка"))));
     QVERIFY(!secondRan);

@@ -57,7 +57,8 @@ private slots:
     void missingValues() {
         ClientProfile bare;
         bare.telegramId = QStringLiteral("  ");
-        for (const std::optional<ClientProfile>& profile : {std::optional<ClientProfile>(), std::optional(bare)}) {
+        for (const std::optional<ClientProfile>& profile :
+             {std::optional<ClientProfile>(), std::optional(bare)}) {
             QCOMPARE(ProfileTexts::name(profile), QStringLiteral("Пользователь"));
             QCOMPARE(ProfileTexts::login(profile), QStringLiteral("не указан"));
             QCOMPARE(ProfileTexts::email(profile), QStringLiteral("не указан"));

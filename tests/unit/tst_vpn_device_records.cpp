@@ -138,15 +138,17 @@ private slots:
         QTest::addColumn<VpnDeviceLinks>("links");
         const auto some = [](const char* text) { return std::optional<QString>(text); };
         // One literal a line: moc takes "//" inside a raw string that spans lines for a comment.
-        QTest::newRow("good") << R"({"subscription_url": "https://s/1", "happ_import_url": "happ://add/1", )"
-                                 R"("happ_connect_url": "https://c/happ", "hiddify_import_url": "hiddify://1", )"
-                                 R"("hiddify_connect_url": "https://c/hiddify", "manual_urls": ["vless://x"]})"
-                              << VpnDeviceLinks{some("https://s/1"), some("happ://add/1"), some("https://c/happ"),
-                                                some("hiddify://1"), some("https://c/hiddify")};
+        QTest::newRow("good")
+            << R"({"subscription_url": "https://s/1", "happ_import_url": "happ://add/1", )"
+               R"("happ_connect_url": "https://c/happ", "hiddify_import_url": "hiddify://1", )"
+               R"("hiddify_connect_url": "https://c/hiddify", "manual_urls": ["vless://x"]})"
+            << VpnDeviceLinks{some("https://s/1"), some("happ://add/1"), some("https://c/happ"),
+                              some("hiddify://1"), some("https://c/hiddify")};
         QTest::newRow("empty") << "{}" << VpnDeviceLinks{};
-        QTest::newRow("nulls") << R"({"subscription_url": null, "happ_import_url": null})" << VpnDeviceLinks{};
-        QTest::newRow("blank and empty") << R"({"subscription_url": "", "happ_import_url": "  \n\t"})"
-                                         << VpnDeviceLinks{};
+        QTest::newRow("nulls") << R"({"subscription_url": null, "happ_import_url": null})"
+                               << VpnDeviceLinks{};
+        QTest::newRow("blank and empty")
+            << R"({"subscription_url": "", "happ_import_url": "  \n\t"})" << VpnDeviceLinks{};
         QTest::newRow("trimmed") << R"({"subscription_url": "  https://s/1 \t"})"
                                  << VpnDeviceLinks{some("https://s/1"), {}, {}, {}, {}};
         QTest::newRow("wrong types") << R"({"subscription_url": 5, "happ_import_url": ["happ://x"], )"

@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("inside") << QRect(100, 80, 1100, 760) << QList{left} << QRect(100, 80, 1100, 760);
         QTest::newRow("over the right edge")
             << QRect(1500, 80, 1100, 760) << QList{left} << QRect(820, 80, 1100, 760);
-        QTest::newRow("above the top") << QRect(100, -200, 1100, 760) << QList{left} << QRect(100, 0, 1100, 760);
+        QTest::newRow("above the top")
+            << QRect(100, -200, 1100, 760) << QList{left} << QRect(100, 0, 1100, 760);
         QTest::newRow("larger than the screen")
             << QRect(-50, -50, 2500, 1400) << QList{left} << QRect(0, 0, 1920, 1080);
         QTest::newRow("on the second screen")
@@ -51,7 +52,8 @@ private slots:
         // The screen it was on is gone: centred on the first one.
         QTest::newRow("off every screen")
             << QRect(2000, 100, 1000, 700) << QList{left} << QRect(460, 190, 1000, 700);
-        QTest::newRow("far away") << QRect(-9000, 9000, 800, 600) << QList{right} << QRect(2160, 212, 800, 600);
+        QTest::newRow("far away") << QRect(-9000, 9000, 800, 600) << QList{right}
+                                  << QRect(2160, 212, 800, 600);
     }
 
     void fitted() {

@@ -3,13 +3,13 @@
 // one of the tables below.
 #include "UiHarness.h"
 
+#include "ConnectionControllerProbe.h"
+#include "DemoStore.h"
 #include "app/AppServices.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/session/SessionController.h"
-#include "ConnectionControllerProbe.h"
-#include "DemoStore.h"
 #include "features/access/application/ConnectionController.h"
 
 #include <QCoroFuture>
@@ -196,7 +196,8 @@ public:
     }
     // Waits until the item named `name` shows (a page's load, a dialog).
     bool waitFor(const char* name, const char* what) {
-        return expect(QTest::qWaitFor([&] { return m_ui.find(QString::fromLatin1(name)) != nullptr; }, 5000), what);
+        return expect(QTest::qWaitFor([&] { return m_ui.find(QString::fromLatin1(name)) != nullptr; }, 5000),
+                      what);
     }
     int failures() const { return m_failures; }
 
@@ -292,7 +293,8 @@ int main(int argc, char* argv[]) {
     ui.settle(std::chrono::milliseconds(300));
     ui.click(ui.find("ticketCard"));
     ui.settle(std::chrono::milliseconds(500));
-    shots.bothSizes(QStringLiteral("support-conversation"), [&] { shots.scrollTo(ui.find("newTicketButton")); });
+    shots.bothSizes(QStringLiteral("support-conversation"),
+                    [&] { shots.scrollTo(ui.find("newTicketButton")); });
     shots.go("/home");
     ui.service().setDeviceLimitNotice(demo::DemoService::kClientId, 5);
     emit AppServices::instance()->lifecycle().resumed();
@@ -425,12 +427,14 @@ int main(int argc, char* argv[]) {
     shots.pages(std::begin(adminPanelPages), std::end(adminPanelPages), "");
     // A client's history, an open payment month, a sent broadcast and the add-administrator dialog.
     shots.go("/admin/traffic");
-    QTest::qWaitFor([&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")); }, 5000);
+    QTest::qWaitFor(
+        [&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")); }, 5000);
     ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("historyButton")));
     shots.bothSizes(QStringLiteral("admin-traffic-history"));
     ui.key(Qt::Key_Escape);
     shots.go("/admin/payments");
-    QTest::qWaitFor([&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")); }, 5000);
+    QTest::qWaitFor(
+        [&] { return topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")); }, 5000);
     ui.click(topmostIn(ui.routerView()->currentPage(), QStringLiteral("sectionHeader")));
     ui.settle(std::chrono::milliseconds(400));
     shots.bothSizes(QStringLiteral("admin-payments-month"));
@@ -477,7 +481,6 @@ int main(int argc, char* argv[]) {
         ui.router()->pop();
         ui.waitForPath("/login");
     }
-
 
     return shots.failures() == 0 ? 0 : 1;
 }

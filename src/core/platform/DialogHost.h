@@ -21,7 +21,7 @@ struct DialogField {
     QString hint;
     QString text; // initial text, or the entry chosen at first
     Input input = Input::Text;
-    int maxLength = 0; // 0: no limit; longer input is refused
+    int maxLength = 0;        // 0: no limit; longer input is refused
     bool showCounter = false; // "length/maxLength" under the field
     QStringList choices;      // Input::Choice only
 };
@@ -42,7 +42,9 @@ struct DialogVerdict {
     QMap<QString, QString> fieldErrors;
 
     static DialogVerdict closeDialog() { return DialogVerdict{true, {}}; }
-    static DialogVerdict stayOpen(QMap<QString, QString> errors = {}) { return DialogVerdict{false, std::move(errors)}; }
+    static DialogVerdict stayOpen(QMap<QString, QString> errors = {}) {
+        return DialogVerdict{false, std::move(errors)};
+    }
 };
 
 struct DialogButton {

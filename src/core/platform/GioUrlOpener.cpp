@@ -30,8 +30,7 @@ struct Gio {
     bool usable() const { return defaultForUriScheme && launchDefaultForUri && objectUnref && errorFree; }
 };
 
-template <typename Function>
-void resolve(QLibrary& library, Function& function, const char* name) {
+template <typename Function> void resolve(QLibrary& library, Function& function, const char* name) {
     function = reinterpret_cast<Function>(library.resolve(name));
 }
 

@@ -100,7 +100,8 @@ QCoro::Task<KeychainSecretStore::JobOutcome> KeychainSecretStore::runJob(QKeycha
     // Queued to this thread, so the end cannot arrive before the wait below has begun.
     connect(job, &QKeychain::Job::finished, &relay, &JobRelay::finished, Qt::QueuedConnection);
     job->moveToThread(keyringThread());
-    QMetaObject::invokeMethod(job, [job] { job->start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job, [job] { job->start(); }, Qt::QueuedConnection);
     co_await qCoro(&relay, &JobRelay::finished);
     if (!self)
         throw StorageError(

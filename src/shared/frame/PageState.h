@@ -159,7 +159,8 @@ protected:
         return true;
     }
     // The same, where a notification of `source` only changes the page.
-    template <class Source, class Signal> bool _follow(QPointer<Source>& held, Source* source, Signal notify) {
+    template <class Source, class Signal>
+    bool _follow(QPointer<Source>& held, Source* source, Signal notify) {
         return _follow(held, source, notify, [this] { emit changed(); });
     }
     // Holds `source` without following it.

@@ -13,9 +13,10 @@ namespace {
 DialogRequest deviceLimitDialog() {
     return DialogRequest{
         QStringLiteral("Возможно, вам не хватает устройств"),
-        QStringLiteral("Мы заметили блокировку IP при использовании VPN. Возможно, одна ссылка используется на "
-                       "нескольких устройствах. Вы можете увеличить лимит и выдать каждому отдельную ссылку. Если "
-                       "это не так — напишите в поддержку."),
+        QStringLiteral(
+            "Мы заметили блокировку IP при использовании VPN. Возможно, одна ссылка используется на "
+            "нескольких устройствах. Вы можете увеличить лимит и выдать каждому отдельную ссылку. Если "
+            "это не так — напишите в поддержку."),
         {
             DialogButton{QStringLiteral("later"), QStringLiteral("Позже")},
             DialogButton{QStringLiteral("support"), QStringLiteral("Поддержка")},
@@ -119,12 +120,12 @@ QCoro::Task<> AccountNoticesState::_check() {
                 const std::optional<bool> seen = co_await preferences->getBool(hintKey(*client));
                 if (current() && seen != true) {
                     QPointer<Navigator> navigator = m_navigator;
-                    platform->messages()->showMessage(
-                        QStringLiteral("Есть вопросы? Напишите в поддержку."),
-                        {QStringLiteral("Написать"), [self, navigator] {
-                             if (self && navigator)
-                                 navigator->pushPath(QStringLiteral("/support"));
-                         }});
+                    platform->messages()->showMessage(QStringLiteral("Есть вопросы? Напишите в поддержку."),
+                                                      {QStringLiteral("Написать"), [self, navigator] {
+                                                           if (self && navigator)
+                                                               navigator->pushPath(
+                                                                   QStringLiteral("/support"));
+                                                       }});
                     co_await preferences->setBool(hintKey(*client), true);
                 }
             }

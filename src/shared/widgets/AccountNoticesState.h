@@ -31,7 +31,9 @@ class AccountNoticesState : public QObject {
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     Q_PROPERTY(bool firstFrameHandled READ firstFrameHandled NOTIFY checkingChanged)
 public:
-    static QString hintKey(qint64 clientId) { return QStringLiteral("zorvan.support_hint.") + QString::number(clientId); }
+    static QString hintKey(qint64 clientId) {
+        return QStringLiteral("zorvan.support_hint.") + QString::number(clientId);
+    }
 
     explicit AccountNoticesState(QObject* parent = nullptr);
 

@@ -1,8 +1,8 @@
 #include "AppUpdateBannerState.h"
 
-#include "shared/bridges/PlatformServices.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/UrlOpener.h"
+#include "shared/bridges/PlatformServices.h"
 
 #include <QCoroTask>
 

@@ -28,10 +28,12 @@ void FocusScroll::_watch(QQuickWindow* window) {
     disconnect(m_focusConnection);
     m_window = window;
     if (m_window)
-        m_focusConnection = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusScroll::_focusChanged);
+        m_focusConnection =
+            connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusScroll::_focusChanged);
 }
 
-qreal FocusScroll::scrolledTo(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top, qreal bottom) {
+qreal FocusScroll::scrolledTo(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top,
+                              qreal bottom) {
     qreal target = contentY;
     if (bottom + margin > contentY + viewHeight)
         target = bottom + margin - viewHeight;
@@ -50,8 +52,9 @@ void FocusScroll::_focusChanged() {
         return;
     const QRectF rect = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
     const qreal contentY = m_flickable->property("contentY").toReal();
-    const qreal target = scrolledTo(contentY, m_flickable->height(),
-                                    m_flickable->property("contentHeight").toReal(), rect.top(), rect.bottom());
+    const qreal target =
+        scrolledTo(contentY, m_flickable->height(), m_flickable->property("contentHeight").toReal(),
+                   rect.top(), rect.bottom());
     if (!qFuzzyCompare(target + 1, contentY + 1))
         m_flickable->setProperty("contentY", target);
 }

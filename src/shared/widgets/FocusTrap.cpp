@@ -40,7 +40,8 @@ void FocusTrap::_watch(QQuickWindow* window) {
     m_window = window;
     if (m_window) {
         m_window->installEventFilter(this);
-        m_focusConnection = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusTrap::_focusChanged);
+        m_focusConnection =
+            connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusTrap::_focusChanged);
         _focusChanged();
     }
 }
@@ -98,7 +99,8 @@ bool FocusTrap::_moveFocus(bool forward) {
 bool FocusTrap::eventFilter(QObject* watched, QEvent* event) {
     if (m_active && m_scope && watched == m_window && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool tab =
+            key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         const bool backtab = key->key() == Qt::Key_Backtab ||
                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if (backtab)

@@ -34,14 +34,30 @@ void PaintedPath::setPath(const QString& path) {
     emit changed();
 }
 
-void PaintedPath::setViewBox(const QRectF& viewBox) { assign(m_viewBox, viewBox); }
-void PaintedPath::setFillColor(const QColor& color) { assign(m_fillColor, color); }
-void PaintedPath::setGradientEndColor(const QColor& color) { assign(m_gradientEndColor, color); }
-void PaintedPath::setStrokeColor(const QColor& color) { assign(m_strokeColor, color); }
-void PaintedPath::setStrokeWidth(qreal width) { assign(m_strokeWidth, width); }
-void PaintedPath::setEvenOddFill(bool evenOdd) { assign(m_evenOddFill, evenOdd); }
-void PaintedPath::setRoundCaps(bool round) { assign(m_roundCaps, round); }
-void PaintedPath::setRoundJoins(bool round) { assign(m_roundJoins, round); }
+void PaintedPath::setViewBox(const QRectF& viewBox) {
+    assign(m_viewBox, viewBox);
+}
+void PaintedPath::setFillColor(const QColor& color) {
+    assign(m_fillColor, color);
+}
+void PaintedPath::setGradientEndColor(const QColor& color) {
+    assign(m_gradientEndColor, color);
+}
+void PaintedPath::setStrokeColor(const QColor& color) {
+    assign(m_strokeColor, color);
+}
+void PaintedPath::setStrokeWidth(qreal width) {
+    assign(m_strokeWidth, width);
+}
+void PaintedPath::setEvenOddFill(bool evenOdd) {
+    assign(m_evenOddFill, evenOdd);
+}
+void PaintedPath::setRoundCaps(bool round) {
+    assign(m_roundCaps, round);
+}
+void PaintedPath::setRoundJoins(bool round) {
+    assign(m_roundJoins, round);
+}
 
 void PaintedPath::paint(QPainter* painter) {
     if (m_parsed.isEmpty() || width() <= 0 || height() <= 0)

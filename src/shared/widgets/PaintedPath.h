@@ -24,7 +24,7 @@ class PaintedPath : public QQuickPaintedItem {
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY changed)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
     Q_PROPERTY(bool evenOddFill READ evenOddFill WRITE setEvenOddFill NOTIFY changed)
-    Q_PROPERTY(bool roundCaps READ roundCaps WRITE setRoundCaps NOTIFY changed) // else square
+    Q_PROPERTY(bool roundCaps READ roundCaps WRITE setRoundCaps NOTIFY changed)    // else square
     Q_PROPERTY(bool roundJoins READ roundJoins WRITE setRoundJoins NOTIFY changed) // else bevelled
     // False when `path` is not valid path data (nothing is drawn then).
     Q_PROPERTY(bool valid READ isValid NOTIFY changed)

@@ -192,8 +192,8 @@ std::optional<QPainterPath> parseSvgPathData(QStringView data) {
             if (*rx == 0 || *ry == 0)
                 path.lineTo(*to); // a flat arc is a line
             else
-                QQuickSvgParser::pathArc(path, std::abs(*rx), std::abs(*ry), *rotation, *large, *sweep, to->x(),
-                                         to->y(), current.x(), current.y());
+                QQuickSvgParser::pathArc(path, std::abs(*rx), std::abs(*ry), *rotation, *large, *sweep,
+                                         to->x(), to->y(), current.x(), current.y());
             current = *to;
             break;
         }

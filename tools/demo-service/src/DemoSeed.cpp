@@ -79,8 +79,9 @@ void seedClient(Account& a, const QDateTime& now) {
                                      QStringLiteral("b8e24d91-3a6f-4f20-9c57-71e0d3a8f5c2"),
                                      daysAgo(now, 41, 7)));
     // Its revocation got stuck on one server: the slot stays taken until the user retries.
-    VpnDevice tablet = vpnDevice(303, QStringLiteral("Старый планшет"), QStringLiteral("android"), false,
-                                 QStringLiteral("7d3e9a10-4c2b-4e8f-b1a6-90c5d2e7f318"), daysAgo(now, 120, 2));
+    VpnDevice tablet =
+        vpnDevice(303, QStringLiteral("Старый планшет"), QStringLiteral("android"), false,
+                  QStringLiteral("7d3e9a10-4c2b-4e8f-b1a6-90c5d2e7f318"), daysAgo(now, 120, 2));
     tablet.status = QStringLiteral("revoking");
     tablet.readyAt = {};
     tablet.updatedAt = daysAgo(now, 1, 6);

@@ -83,14 +83,15 @@ HttpResponse PaymentPages::show(RequestContext& ctx) {
     }
     return HttpResponse::html(
         200,
-        page(QStringLiteral("Оплата Zorvan"),
-             QStringLiteral("<h1>Оплата заказа</h1><div class=\"row\"><span>Заказ</span><span>%1</span></div>"
-                            "<p>%2</p><div class=\"amount\">%3 ₽</div>"
-                            "<form method=\"post\" action=\"/pay/%1/confirm\"><button type=\"submit\">"
-                            "Оплатить %3 ₽</button></form><p class=\"muted\">Демонстрационная страница "
-                            "оплаты: "
-                            "деньги не списываются.</p>")
-                 .arg(id, describe(*order).toHtmlEscaped(), QString::number(order->amount))));
+        page(
+            QStringLiteral("Оплата Zorvan"),
+            QStringLiteral(
+                "<h1>Оплата заказа</h1><div class=\"row\"><span>Заказ</span><span>%1</span></div>"
+                "<p>%2</p><div class=\"amount\">%3 ₽</div>"
+                "<form method=\"post\" action=\"/pay/%1/confirm\"><button type=\"submit\">"
+                "Оплатить %3 ₽</button></form><p class=\"muted\">Демонстрационная страница "
+                "оплаты: деньги не списываются.</p>")
+                .arg(id, describe(*order).toHtmlEscaped(), QString::number(order->amount))));
 }
 
 void PaymentPages::apply(PaymentOrder& order, const QDateTime& now) {

@@ -29,10 +29,10 @@ ConnectionController::ConnectionController(AccessApi& accessApi, SessionControll
                                            std::chrono::milliseconds networkReconnectDelay, QObject* parent)
     : QObject(parent), m_accessApi(accessApi), m_session(session), m_splitTunnel(splitTunnel),
       m_preferencesProvider(std::move(preferences)), _connectivity(std::move(connectivity)),
-      m_networkLabel(ConnectionTypes::unknownNetworkLabel), _seenStatus(session.status()), _seenClientId(session.clientId()),
-      _seenLoggingOut(session.isLoggingOut()), m_log(new ConnectionLogModel(this)),
-      _tunnel(*this, m_state, _access, accessApi, std::move(runtime), healthCheckInterval,
-              networkReconnectDelay) {
+      m_networkLabel(ConnectionTypes::unknownNetworkLabel), _seenStatus(session.status()),
+      _seenClientId(session.clientId()), _seenLoggingOut(session.isLoggingOut()),
+      m_log(new ConnectionLogModel(this)), _tunnel(*this, m_state, _access, accessApi, std::move(runtime),
+                                                   healthCheckInterval, networkReconnectDelay) {
     Q_ASSERT(_connectivity);
     QObject::connect(&m_session, &SessionController::changed, this,
                      &ConnectionController::_handleSessionChanged);
@@ -304,8 +304,8 @@ QCoro::Task<> ConnectionController::_setSmartMode() {
     emit changed();
 }
 
-QCoro::Task<> ConnectionController::_setSwitch(ConnectionAccess::Switch which, bool value, QString lineWhenTrue,
-                                               QString lineWhenFalse) {
+QCoro::Task<> ConnectionController::_setSwitch(ConnectionAccess::Switch which, bool value,
+                                               QString lineWhenTrue, QString lineWhenFalse) {
     QPointer<ConnectionController> self(this);
     co_await initialize();
     if (!self)

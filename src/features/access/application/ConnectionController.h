@@ -161,7 +161,8 @@ public:
     // Completes when the runtime is stopped and the status is set; never fails.
     Q_INVOKABLE QFuture<void> disconnect() { return _tunnel.disconnect(); }
 
-    Q_INVOKABLE QFuture<void> registerHealthFailure(const QString& reason = QStringLiteral("timeout@step=3")) {
+    Q_INVOKABLE QFuture<void>
+    registerHealthFailure(const QString& reason = QStringLiteral("timeout@step=3")) {
         return _tunnel.registerHealthFailure(reason);
     }
     Q_INVOKABLE void registerHealthSuccess() { _tunnel.registerHealthSuccess(); }
@@ -173,7 +174,9 @@ public:
     Q_INVOKABLE QFuture<void> refreshVpnDevices();
 
     static QString _connectivityLabel(const QList<ConnectionKind>& kinds);
-    static QString _serverTitle(const AccessServerInfo& server) { return ConnectionAccess::_serverTitle(server); }
+    static QString _serverTitle(const AccessServerInfo& server) {
+        return ConnectionAccess::_serverTitle(server);
+    }
 
 signals:
     void changed();

@@ -421,7 +421,8 @@ void TunnelSupervisor::scheduleNetworkReconnect(const QString& networkLabel) {
     _cancelNetworkReconnect();
     if (!m_host.authenticated() || !m_access.autoSwitchOnNetworkChange() || !_connectionRequested)
         return;
-    if (networkLabel == ConnectionTypes::noNetworkLabel || networkLabel == ConnectionTypes::unknownNetworkLabel)
+    if (networkLabel == ConnectionTypes::noNetworkLabel ||
+        networkLabel == ConnectionTypes::unknownNetworkLabel)
         return;
     QTimer* timer = new QTimer(this);
     timer->setSingleShot(true);

@@ -33,6 +33,7 @@ const RecordRole<AdminEntry> adminRoles[] = {
 } // namespace
 
 AdminAdminListModel::AdminAdminListModel(QObject* parent)
-    : RecordListModel(adminRoles, [](const AdminEntry& a) { return a.id; }, parent) {}
+    : RecordListModel(
+          adminRoles, [](const AdminEntry& a) { return a.id; }, parent) {}
 
 } // namespace zorvan

@@ -21,9 +21,10 @@ AdminAdminsScreenState::~AdminAdminsScreenState() = default;
 
 QCoro::Task<> AdminAdminsScreenState::_load() {
     AdminApi* api = _api<AdminApi>();
-    return _loadAnswer<QList<AdminEntry>>([api] { return requireAdminApi(api).listAdmins(); },
-                                          QStringLiteral("Не удалось загрузить администраторов"),
-                                          [this](QList<AdminEntry>&& admins) { m_admins->setAdmins(std::move(admins)); });
+    return _loadAnswer<QList<AdminEntry>>(
+        [api] { return requireAdminApi(api).listAdmins(); },
+        QStringLiteral("Не удалось загрузить администраторов"),
+        [this](QList<AdminEntry>&& admins) { m_admins->setAdmins(std::move(admins)); });
 }
 
 QCoro::Task<> AdminAdminsScreenState::_addAdmin() {

@@ -10,7 +10,8 @@
 namespace zorvan {
 
 AdminClientDetailsState::AdminClientDetailsState(QObject* parent)
-    : PageState(true, parent), m_devices(new AdminEntryListModel(this)), m_payments(new AdminEntryListModel(this)),
+    : PageState(true, parent), m_devices(new AdminEntryListModel(this)),
+      m_payments(new AdminEntryListModel(this)),
       m_entries(new AdminClientEntriesModel(m_devices, m_payments, this)) {}
 
 AdminClientDetailsState::~AdminClientDetailsState() = default;
@@ -161,8 +162,8 @@ QCoro::Task<> AdminClientDetailsState::_grantDays() {
     const qint64 n = *days;
     Request request = [api, id, n] { return requireAdminApi(api).grantDays(id, n); };
     // Named, not made inside the co_await: GCC 12 destroys such temporaries twice.
-    co_await _runClientAction(std::move(request),
-                              QStringLiteral("Выдано ") + QString::number(n) + QStringLiteral(" дн. доступа"));
+    co_await _runClientAction(std::move(request), QStringLiteral("Выдано ") + QString::number(n) +
+                                                      QStringLiteral(" дн. доступа"));
 }
 
 QCoro::Task<> AdminClientDetailsState::_setMaxDevices() {
@@ -192,8 +193,9 @@ QCoro::Task<> AdminClientDetailsState::_deactivate() {
     DialogRequest request;
     request.title = QStringLiteral("Отключить доступ?");
     request.text = QStringLiteral("Подписка клиента будет деактивирована, доступ на всех серверах отключён.");
-    request.buttons = {{DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
-                       {DialogButton::confirmId, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
+    request.buttons = {
+        {DialogButton::cancelId, QStringLiteral("Отмена"), DialogButton::Role::Normal},
+        {DialogButton::confirmId, QStringLiteral("Отключить"), DialogButton::Role::Destructive}};
     const DialogAnswer answer = co_await platform()->dialogs()->ask(std::move(request));
     if (!self || !answer.pressed(DialogButton::confirmId))
         co_return;

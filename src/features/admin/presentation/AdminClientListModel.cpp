@@ -32,13 +32,16 @@ const RecordRole<ClientRow> clientRoles[] = {
     {"title", [](const ClientRow& c) -> QVariant { return AdminClientListModel::title(c); }},
     {"subtitle", [](const ClientRow& c) -> QVariant { return AdminClientListModel::subtitle(c); }},
     {"badgeLabel",
-     [](const ClientRow& c) -> QVariant { return c.isActive ? QStringLiteral("Активен") : QStringLiteral("Неактивен"); }},
+     [](const ClientRow& c) -> QVariant {
+         return c.isActive ? QStringLiteral("Активен") : QStringLiteral("Неактивен");
+     }},
     {"badgePositive", recordField<&ClientRow::isActive>},
 };
 
 } // namespace
 
 AdminClientListModel::AdminClientListModel(QObject* parent)
-    : RecordListModel(clientRoles, [](const ClientRow& c) { return std::optional(c.id); }, parent) {}
+    : RecordListModel(
+          clientRoles, [](const ClientRow& c) { return std::optional(c.id); }, parent) {}
 
 } // namespace zorvan

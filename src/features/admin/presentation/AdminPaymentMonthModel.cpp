@@ -30,13 +30,15 @@ const RecordRole<MonthRow> monthRoles[] = {
      [](const MonthRow& r) -> QVariant {
          if (r.kind == RowKind::Month)
              return r.month.key;
-         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::title) : QString();
+         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::title)
+                                           : QString();
      }},
     {"subtitle",
      [](const MonthRow& r) -> QVariant {
          if (r.kind == RowKind::Month)
              return r.month.subtitle;
-         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::subtitle) : QString();
+         return r.kind == RowKind::Payment ? paymentText(r, &AdminPaymentMonthModel::Payment::subtitle)
+                                           : QString();
      }},
     {"expanded", [](const MonthRow& r) -> QVariant { return r.month.expanded; }},
     {"monthIndex", recordField<&MonthRow::monthIndex>},

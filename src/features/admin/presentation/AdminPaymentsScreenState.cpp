@@ -1,7 +1,7 @@
 #include "AdminPaymentsScreenState.h"
 
-#include "AdminScreenState.h"
 #include "AdminRequest.h"
+#include "AdminScreenState.h"
 #include "core/api/ErrorMessages.h"
 #include "core/utils/AppFormatters.h"
 

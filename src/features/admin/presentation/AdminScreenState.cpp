@@ -7,7 +7,8 @@
 namespace zorvan {
 
 AdminScreenState::AdminScreenState(QObject* parent)
-    : PageState(true, parent), m_clientTiles(new AdminTileModel(this)), m_activityTiles(new AdminTileModel(this)) {}
+    : PageState(true, parent), m_clientTiles(new AdminTileModel(this)),
+      m_activityTiles(new AdminTileModel(this)) {}
 
 AdminScreenState::~AdminScreenState() = default;
 

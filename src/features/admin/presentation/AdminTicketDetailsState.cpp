@@ -1,7 +1,7 @@
 #include "AdminTicketDetailsState.h"
 
-#include "AdminTicketsScreenState.h"
 #include "AdminRequest.h"
+#include "AdminTicketsScreenState.h"
 #include "core/api/ErrorMessages.h"
 #include "core/platform/DialogHost.h"
 #include "core/utils/AppFormatters.h"

@@ -18,7 +18,8 @@ const RecordRole<TicketMessage> messageRoles[] = {
 } // namespace
 
 AdminTicketMessageModel::AdminTicketMessageModel(QObject* parent)
-    : RecordListModel(messageRoles, [](const TicketMessage& m) { return std::optional(m.id); }, parent) {}
+    : RecordListModel(
+          messageRoles, [](const TicketMessage& m) { return std::optional(m.id); }, parent) {}
 
 QString AdminTicketMessageModel::author(const AdminTicketMessage& message) {
     return message.isFromAdmin() ? QStringLiteral("Поддержка") : QStringLiteral("Клиент");

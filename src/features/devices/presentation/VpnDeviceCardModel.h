@@ -39,7 +39,7 @@ public:
         ShowRenameRole,                  // [showRename] "Переименовать"
         ShowDisableRole,                 // [showDisable] "Отключить"
         ShowRetryRole,                   // [showRetry] "Повторить"
-        ActionsEnabledRole,              // [actionsEnabled] every action but "Использовать здесь"
+        ActionsEnabledRole, // [actionsEnabled] every action but "Использовать здесь"
     };
     Q_ENUM(Role)
 

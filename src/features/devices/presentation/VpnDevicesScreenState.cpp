@@ -51,7 +51,9 @@ void VpnDevicesScreenState::setSessionController(SessionController* session) {
 QString VpnDevicesScreenState::slotsText() const {
     if (!m_snapshot)
         return {};
-    return QStringLiteral("Занято %1 из %2 слотов").arg(m_snapshot->activeDevices).arg(m_snapshot->maxDevices);
+    return QStringLiteral("Занято %1 из %2 слотов")
+        .arg(m_snapshot->activeDevices)
+        .arg(m_snapshot->maxDevices);
 }
 
 bool VpnDevicesScreenState::addEnabled() const {
@@ -107,7 +109,8 @@ void VpnDevicesScreenState::_redraw() {
     m_drawnBusy = busy();
     QList<VpnDeviceCardModel::Card> cards;
     if (m_snapshot) {
-        const AccessInfo* access = m_connection && m_connection->access() ? &*m_connection->access() : nullptr;
+        const AccessInfo* access =
+            m_connection && m_connection->access() ? &*m_connection->access() : nullptr;
         const bool connectionBusy = m_connection && m_connection->isBusy();
         for (const VpnDeviceInfo& device : m_snapshot->devices) {
             const DeviceActions actions = _actionsFor(device);
@@ -145,8 +148,8 @@ std::shared_ptr<VpnAppLauncher> VpnDevicesScreenState::_launcher() {
         m_launcherPlatform = platform;
     }
     if (!m_launcher && platform && platform->urlOpener() && platform->dialogs() && platform->messages())
-        m_launcher =
-            std::make_shared<VpnAppLauncher>(*platform->urlOpener(), *platform->dialogs(), *platform->messages());
+        m_launcher = std::make_shared<VpnAppLauncher>(*platform->urlOpener(), *platform->dialogs(),
+                                                      *platform->messages());
     return m_launcher;
 }
 
@@ -250,9 +253,10 @@ QCoro::Task<> VpnDevicesScreenState::_edit(std::optional<VpnDeviceInfo> device) 
     const bool adding = !device.has_value();
 
     DialogRequest request;
-    request.title = adding ? QStringLiteral("Добавить VPN-устройство") : QStringLiteral("Название устройства");
-    DialogField name{kNameField, QStringLiteral("Название"), {},
-                     adding ? QStringLiteral("Моё устройство") : device->name};
+    request.title =
+        adding ? QStringLiteral("Добавить VPN-устройство") : QStringLiteral("Название устройства");
+    DialogField name{
+        kNameField, QStringLiteral("Название"), {}, adding ? QStringLiteral("Моё устройство") : device->name};
     name.maxLength = maxNameLength;
     name.showCounter = true;
     request.fields.append(name);
@@ -306,8 +310,9 @@ QCoro::Task<> VpnDevicesScreenState::_disable(VpnDeviceInfo device) {
     QPointer<VpnDevicesScreenState> self(this);
     DialogRequest request;
     request.title = QStringLiteral("Отключить «") + device.name + QStringLiteral("»?");
-    request.text = QStringLiteral("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
-                                  "сохранят доступ.");
+    request.text =
+        QStringLiteral("Его конфигурация перестанет работать на всех серверах. Остальные устройства "
+                       "сохранят доступ.");
     request.buttons = {DialogButton{kCancel, QStringLiteral("Отмена")},
                        DialogButton{kDisable, QStringLiteral("Отключить")}};
     const DialogAnswer answer = co_await platformServices->dialogs()->ask(std::move(request));
@@ -360,8 +365,9 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
             co_return;
         DialogRequest request;
         request.title = device.name;
-        request.text = QStringLiteral("Используйте эту ссылку только для одного устройства. Если приложение не "
-                                      "установлено, откроется страница загрузки и альтернатив.");
+        request.text =
+            QStringLiteral("Используйте эту ссылку только для одного устройства. Если приложение не "
+                           "установлено, откроется страница загрузки и альтернатив.");
         DialogButton copy{kCopy, QStringLiteral("Копировать ссылку")};
         copy.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
@@ -372,7 +378,8 @@ QCoro::Task<> VpnDevicesScreenState::_links(VpnDeviceInfo device) {
         happ.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {
             if (!self)
                 co_return DialogVerdict::closeDialog();
-            co_return co_await self->_launch(QStringLiteral("Happ"), links.happImportUrl, links.happConnectUrl);
+            co_return co_await self->_launch(QStringLiteral("Happ"), links.happImportUrl,
+                                             links.happConnectUrl);
         };
         DialogButton hiddify{kHiddify, QStringLiteral("Hiddify")};
         hiddify.action = [self, links](DialogAnswer) -> QCoro::Task<DialogVerdict> {

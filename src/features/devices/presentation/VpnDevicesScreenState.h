@@ -27,7 +27,8 @@ class VpnDevicesApi;
 class VpnDevicesScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zorvan::ServiceHandle* vpnDevicesApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        zorvan::ServiceHandle* vpnDevicesApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::ConnectionController* connectionController READ connectionController WRITE
                    setConnectionController NOTIFY dependenciesChanged)
     Q_PROPERTY(zorvan::SessionController* sessionController READ sessionController WRITE setSessionController

@@ -52,8 +52,9 @@ QString ProfileScreenState::heroSubtitle() const {
     if (!isActive())
         return QStringLiteral(
             "Здесь собраны ваши данные аккаунта, контактные настройки и управление доступом.");
-    return isPaid() ? QStringLiteral("Управляйте аккаунтом, устройствами и подпиской из одного места.")
-                    : QStringLiteral("Аккаунт уже активен. Проверьте устройства, подписку и контактные данные.");
+    return isPaid()
+               ? QStringLiteral("Управляйте аккаунтом, устройствами и подпиской из одного места.")
+               : QStringLiteral("Аккаунт уже активен. Проверьте устройства, подписку и контактные данные.");
 }
 
 QString ProfileScreenState::heroActiveBadge() const {
@@ -189,7 +190,8 @@ QCoro::Task<> ProfileScreenState::_saveEmail() {
 }
 
 void ProfileScreenState::_showInfoMessage() {
-    _showMessage(QStringLiteral("Позже здесь можно добавить подтверждение email и дополнительные уведомления."));
+    _showMessage(
+        QStringLiteral("Позже здесь можно добавить подтверждение email и дополнительные уведомления."));
 }
 
 void ProfileScreenState::logout() {

@@ -30,7 +30,8 @@ void DevicesScreenState::setSessionController(SessionController* session) {
 }
 
 QString DevicesScreenState::activeText() const {
-    return QStringLiteral("Активных входов: %1. Это сеансы авторизации, не VPN-конфигурации.").arg(m_activeCount);
+    return QStringLiteral("Активных входов: %1. Это сеансы авторизации, не VPN-конфигурации.")
+        .arg(m_activeCount);
 }
 
 QString DevicesScreenState::currentDeviceText() const {
@@ -48,7 +49,8 @@ QList<DeviceInfo> DevicesScreenState::_sorted(QList<DeviceInfo> sessions, std::o
     return sessions;
 }
 
-QString DevicesScreenState::_currentDeviceName(const QList<DeviceInfo>& sorted, std::optional<qint64> currentId) {
+QString DevicesScreenState::_currentDeviceName(const QList<DeviceInfo>& sorted,
+                                               std::optional<qint64> currentId) {
     if (!currentId)
         return kUnknown;
     for (const DeviceInfo& session : sorted)

@@ -36,20 +36,20 @@ public:
     enum Role {
         SessionIdRole = Qt::UserRole + 1, // [sessionId]
         CurrentRole,                      // [current] the session of this very sign-in
-        StateBadgeRole,                   // [stateBadge] "Отозвано", "Активно" or "Не активно"
-        StateBadgePositiveRole,           // [stateBadgePositive]
-        NameRole,                         // [name] the device name or "Без названия"
-        PlatformRole,                     // [platform] the rows' values, "—" when absent
-        AppVersionRole,                   // [appVersion]
-        OsVersionRole,                    // [osVersion]
-        LastSeenRole,                     // [lastSeen]
-        ShortUidRole,                     // [shortUid]
-        CreatedRole,                      // [created]
-        UpdatedRole,                      // [updated]
-        ShowButtonRole,                   // [showButton] not for a revoked session
-        ButtonLabelRole,                  // [buttonLabel]
-        RevokingRole,                     // [revoking] its revocation runs now
-        ActionDescriptionRole,            // [actionDescription] name · "ID " + short id
+        StateBadgeRole,         // [stateBadge] "Отозвано", "Активно" or "Не активно"
+        StateBadgePositiveRole, // [stateBadgePositive]
+        NameRole,               // [name] the device name or "Без названия"
+        PlatformRole,           // [platform] the rows' values, "—" when absent
+        AppVersionRole,         // [appVersion]
+        OsVersionRole,          // [osVersion]
+        LastSeenRole,           // [lastSeen]
+        ShortUidRole,           // [shortUid]
+        CreatedRole,            // [created]
+        UpdatedRole,            // [updated]
+        ShowButtonRole,         // [showButton] not for a revoked session
+        ButtonLabelRole,        // [buttonLabel]
+        RevokingRole,           // [revoking] its revocation runs now
+        ActionDescriptionRole,  // [actionDescription] name · "ID " + short id
     };
     Q_ENUM(Role)
 

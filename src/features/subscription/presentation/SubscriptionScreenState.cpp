@@ -88,13 +88,14 @@ int SubscriptionScreenState::selectedMonthsIndex() const {
 }
 
 QString SubscriptionScreenState::tariffText() {
-    return QStringLiteral("1 / 2 / 3 устройства: 99 / 198 / 297 ₽ в месяц. 4-е и 5-е — по 69 ₽. За 3 и 12 "
-                          "месяцев цена умножается на срок.");
+    return QStringLiteral(
+        "1 / 2 / 3 устройства: 99 / 198 / 297 ₽ в месяц. 4-е и 5-е — по 69 ₽. За 3 и 12 "
+        "месяцев цена умножается на срок.");
 }
 
 bool SubscriptionScreenState::upgradeVisible() const {
-    return m_subscription && m_subscription->isActive && m_subscription->isPaid && !m_subscription->isExpired &&
-           m_subscription->maxDevices < m_devices;
+    return m_subscription && m_subscription->isActive && m_subscription->isPaid &&
+           !m_subscription->isExpired && m_subscription->maxDevices < m_devices;
 }
 
 QString SubscriptionScreenState::_planLabel(const std::optional<QString>& planCode) {
@@ -133,7 +134,8 @@ QString SubscriptionScreenState::_priceText(const std::optional<SubscriptionPric
 }
 
 QString SubscriptionScreenState::_upgradeQuoteText(int devices, const SubscriptionUpgradeQuote& quote) {
-    return QStringLiteral("Новый лимит: %1 устройств. Доплата: %2 ₽ до %3. Срок подписки не изменится.")
+    return QStringLiteral(
+               "Новый лимит: %1 устройств. Доплата: %2 ₽ до %3. Срок подписки не изменится.")
         .arg(QString::number(devices), quote.amount.value_or(QStringLiteral("—")),
              AppFormatters::dateTime(quote.paidUntil));
 }
@@ -252,7 +254,8 @@ QCoro::Task<> SubscriptionScreenState::_upgrade() {
     } catch (...) {
         if (!action.alive())
             co_return;
-        _showMessage(userApiError(std::current_exception(), QStringLiteral("Не удалось докупить устройства")));
+        _showMessage(
+            userApiError(std::current_exception(), QStringLiteral("Не удалось докупить устройства")));
     }
 }
 

@@ -22,7 +22,8 @@ class SubscriptionApi;
 class SubscriptionScreenState : public zorvan::PageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zorvan::ServiceHandle* subscriptionApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        zorvan::ServiceHandle* subscriptionApi READ apiHandle WRITE setApiHandle NOTIFY dependenciesChanged)
 
     // The status card.
     Q_PROPERTY(QString activeBadge READ activeBadge NOTIFY changed)

@@ -16,7 +16,8 @@ const RecordRole<SupportTicket> ticketRoles[] = {
 } // namespace
 
 SupportTicketListModel::SupportTicketListModel(QObject* parent)
-    : RecordListModel(ticketRoles, [](const SupportTicket& t) { return std::optional(t.id); }, parent) {}
+    : RecordListModel(
+          ticketRoles, [](const SupportTicket& t) { return std::optional(t.id); }, parent) {}
 
 QVariant SupportTicketListModel::ownData(int row, int role) const {
     return role == SelectedRole ? QVariant(m_selected == rows().at(row).id) : QVariant();
