@@ -27,14 +27,17 @@ void trafficReadersAgree(const QByteArray& body) {
                    ? Reading::Read
                    : Reading::NotAnObject;
     }
-    AdminTrafficOverview byText;
-    byText.errors << QStringLiteral("left over"); // must not show through
-    const Reading text =
-        AdminTrafficOverview::fromText(std::string_view(body.constData(), size_t(body.size())), byText);
-    if (text != tree)
-        fuzz::violated("the traffic text reader accepts and refuses what the tree reader does");
-    if (!(byText == byTree))
-        fuzz::violated("the traffic text reader makes the records the tree reader makes");
+    for (const auto parser :
+         {AdminTrafficOverview::TextParser::PlainFirst, AdminTrafficOverview::TextParser::LibraryOnly}) {
+        AdminTrafficOverview byText;
+        byText.errors << QStringLiteral("left over"); // must not show through
+        const Reading text = AdminTrafficOverview::fromText(
+            std::string_view(body.constData(), size_t(body.size())), byText, parser);
+        if (text != tree)
+            fuzz::violated("the traffic text reader accepts and refuses what the tree reader does");
+        if (!(byText == byTree))
+            fuzz::violated("the traffic text reader makes the records the tree reader makes");
+    }
 }
 
 } // namespace

@@ -702,12 +702,24 @@ private slots:
         QTest::newRow("before the epoch") << utc(1969, 12, 31, 23, 59, 58) << "1969-12-31T23:59:58Z";
         QTest::newRow("another zone") << QDateTime(QDate(2026, 12, 17), QTime(1, 30, 0), QTimeZone(3 * 3600))
                                       << "2026-12-16T22:30:00Z";
+        QTest::newRow("year 5") << utc(5, 3, 1, 7, 8, 9) << "0005-03-01T07:08:09Z";
+        QTest::newRow("year 10000") << utc(10000, 1, 1, 0, 0, 0) << "10000-01-01T00:00:00Z";
     }
     void momentsAreWrittenAsUtcSeconds() {
         QFETCH(QDateTime, moment);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(isoUtc(moment).get<std::string>()), text);
         QVERIFY(isoUtc(QDateTime()).is_null());
+    }
+
+    void momentsAreWrittenAsQDateTimeWritesThem() {
+        // Moments spread over two centuries, every field at its edges somewhere.
+        qint64 secs = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        for (int i = 0; i < 20000; ++i, secs += 315569 + i % 7) {
+            const QDateTime moment = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+            QCOMPARE(QString::fromStdString(isoUtc(moment).get<std::string>()),
+                     moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+        }
     }
 
     // The traffic answer is written as text for speed; it must stay byte for byte what the JSON tree

@@ -38,8 +38,10 @@ Reading treeReading(const QByteArray& body, AdminTrafficOverview& out) {
     return Reading::Read;
 }
 
-Reading textReading(const QByteArray& body, AdminTrafficOverview& out) {
-    return AdminTrafficOverview::fromText(std::string_view(body.constData(), size_t(body.size())), out);
+Reading textReading(const QByteArray& body, AdminTrafficOverview& out,
+                    AdminTrafficOverview::TextParser parser = AdminTrafficOverview::TextParser::PlainFirst) {
+    return AdminTrafficOverview::fromText(std::string_view(body.constData(), size_t(body.size())), out,
+                                          parser);
 }
 
 const char* readingName(Reading reading) {
@@ -54,14 +56,15 @@ const char* readingName(Reading reading) {
     return "?";
 }
 
-// Empty when both readers make the same of `body`, else what differs.
-QString difference(const QByteArray& body) {
+// Empty when the tree reader and the text reader (with `parser`) make the same of `body`, else what
+// differs.
+QString difference(const QByteArray& body, AdminTrafficOverview::TextParser parser) {
     AdminTrafficOverview byTree, byText;
     // A leftover record must not show through.
     byText.errors << QStringLiteral("left over");
     byText.clients.append(AdminTrafficClient());
     const Reading tree = treeReading(body, byTree);
-    const Reading text = textReading(body, byText);
+    const Reading text = textReading(body, byText, parser);
     if (tree != text)
         return QStringLiteral("tree: %1, text: %2").arg(readingName(tree), readingName(text));
     if (byTree.onlineNow != byText.onlineNow)
@@ -95,6 +98,17 @@ QString difference(const QByteArray& body) {
     }
     if (!(byTree == byText))
         return QStringLiteral("the records differ");
+    return {};
+}
+
+// Both ways of reading the text: the plain scanner first (the app's way) and nlohmann's parser alone.
+QString difference(const QByteArray& body) {
+    const QString plainFirst = difference(body, AdminTrafficOverview::TextParser::PlainFirst);
+    if (!plainFirst.isEmpty())
+        return QStringLiteral("plain scanner first: ") + plainFirst;
+    const QString library = difference(body, AdminTrafficOverview::TextParser::LibraryOnly);
+    if (!library.isEmpty())
+        return QStringLiteral("nlohmann alone: ") + library;
     return {};
 }
 
@@ -370,7 +384,8 @@ private slots:
     }
 
     // fromText, which the page's requests use, makes exactly what fromJson makes of the tree that
-    // ApiClient would decode from the same bytes: same records, same refusals.
+    // ApiClient would decode from the same bytes: same records, same refusals; with the plain scanner
+    // first as with nlohmann's parser alone.
     void textReaderMatchesTreeReader_data() {
         QTest::addColumn<QByteArray>("body");
         for (const auto& [name, body] : readerCases())

@@ -1,7 +1,9 @@
-// AdminTrafficOverview::fromText: the traffic answer read from its bytes with nlohmann's SAX parser,
-// straight into the records. The rules are fromJson's (AdminTrafficOverview.cpp, AdminTrafficClient.cpp)
-// applied to the tree that ApiClient would decode from the same bytes; the tests and the admin fuzz
-// target feed both readers the same bytes and compare what they make.
+// AdminTrafficOverview::fromText: the traffic answer read from its bytes straight into the records,
+// by the events of a SAX parser: the plain scanner (core/json/PlainJsonScanner.h) for the plain JSON
+// that services write, nlohmann's SAX parser for everything else. The rules are fromJson's
+// (AdminTrafficOverview.cpp, AdminTrafficClient.cpp) applied to the tree that ApiClient would decode from the
+// same bytes; the tests and the admin fuzz target feed both readers the same bytes and compare what they
+// make.
 //
 // What the tree would have done, and how the events reproduce it:
 // - a key met twice in one object keeps its last value (the tree's object overwrites): every field is
@@ -12,10 +14,12 @@
 //   into a small tree (nlohmann's own DOM builder) and dumped; everything else under an unknown key,
 //   at whatever depth, is skipped without building anything.
 #include "core/json/JsonReader.h"
+#include "core/json/PlainJsonScanner.h"
 #include "core/models/AdminTrafficOverview.h"
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -24,7 +28,9 @@ namespace zorvan {
 
 namespace {
 
-using String = Json::string_t;
+QString fromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 // The text form of one scalar (AdminTrafficClient::textForm on the tree's value).
 QString integerText(qint64 value) {
@@ -140,7 +146,8 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit TrafficSax(AdminTrafficOverview& out) : m_out(out) {}
+    // `textSize`: the size of the whole answer, for a guess of how many cards it holds.
+    TrafficSax(AdminTrafficOverview& out, size_t textSize) : m_out(out), m_textSize(textSize) {}
 
     bool notAnObject() const { return m_notAnObject; }
 
@@ -179,10 +186,20 @@ public:
         scalar(Scalar::Float);
         return true;
     }
-    bool string(string_t& value) {
+    bool string(string_t& value) { // nlohmann's parser
         if (forwarded([&](auto& dom) { return dom.string(value); }))
             return true;
-        m_string = &value;
+        m_string = value;
+        scalar(Scalar::String);
+        return true;
+    }
+    bool string(std::string_view value) { // the plain scanner
+        if (forwarded([&](auto& dom) {
+                string_t copy(value);
+                return dom.string(copy);
+            }))
+            return true;
+        m_string = value;
         scalar(Scalar::String);
         return true;
     }
@@ -194,11 +211,27 @@ public:
     bool end_object() { return end(/*object=*/true); }
     bool end_array() { return end(/*object=*/false); }
 
-    bool key(string_t& key) {
+    bool key(string_t& key) { // nlohmann's parser
+        if (m_captureDepth > 0 && m_skipDepth == 0)
+            return m_capture->key(key);
+        return onKey(key);
+    }
+    bool key(std::string_view key) { // the plain scanner
+        if (m_captureDepth > 0 && m_skipDepth == 0) {
+            string_t copy(key);
+            return m_capture->key(copy);
+        }
+        return onKey(key);
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    enum class Scalar : quint8 { Null, Bool, Integer, Unsigned, Float, String };
+
+    bool onKey(std::string_view key) {
         if (m_skipDepth > 0)
             return true;
-        if (m_captureDepth > 0)
-            return m_capture->key(key);
         switch (m_frames.back()) {
         case Frame::Top:
             m_slot = key == "summary"        ? Slot::Summary
@@ -222,12 +255,7 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-private:
-    enum class Scalar : quint8 { Null, Bool, Integer, Unsigned, Float, String };
-
-    static Slot clientSlot(const String& key) {
+    static Slot clientSlot(std::string_view key) {
         switch (key.size()) {
         case 5:
             return key == "email" ? Slot::Email : Slot::Ignored;
@@ -285,7 +313,7 @@ private:
         case Scalar::Float:
             return floatText(m_float);
         case Scalar::String:
-            return toQString(*m_string);
+            return fromUtf8(m_string);
         }
         return std::nullopt;
     }
@@ -322,7 +350,7 @@ private:
             return;
         case Slot::GeneratedAt:
             m_out.generatedAt =
-                kind == Scalar::String ? std::optional<QString>(toQString(*m_string)) : std::nullopt;
+                kind == Scalar::String ? std::optional<QString>(fromUtf8(m_string)) : std::nullopt;
             return;
         case Slot::Errors:
             m_out.errors.clear();
@@ -385,7 +413,7 @@ private:
             return;
         case Slot::LastOnlineAt:
             m_client.lastOnlineAt =
-                kind == Scalar::String ? std::optional<QString>(toQString(*m_string)) : std::nullopt;
+                kind == Scalar::String ? std::optional<QString>(fromUtf8(m_string)) : std::nullopt;
             return;
         case Slot::IpCount:
             m_client.ipCount = scalarText(kind);
@@ -472,10 +500,14 @@ private:
             break;
         case Slot::Clients:
             m_out.clients.clear();
-            if (object)
+            if (object) {
                 skip();
-            else
+            } else {
                 m_frames.push_back(Frame::Clients);
+                // The service writes about 190 bytes a client: room for the cards at once saves
+                // growing the list (and its pages) many times over.
+                m_out.clients.reserve(qsizetype(std::min<size_t>(m_textSize / 160, 1 << 20)));
+            }
             break;
         case Slot::SummaryOnline:
             capture(object, &m_out.onlineNow);
@@ -554,6 +586,7 @@ private:
     }
 
     AdminTrafficOverview& m_out;
+    size_t m_textSize;
     std::vector<Frame> m_frames;
     Slot m_slot = Slot::Ignored;
     bool m_notAnObject = false;
@@ -564,7 +597,7 @@ private:
     qint64 m_integer = 0;
     quint64 m_unsigned = 0;
     double m_float = 0;
-    String* m_string = nullptr;
+    std::string_view m_string;
 
     ClientFields m_client;
 
@@ -579,19 +612,32 @@ private:
 
 } // namespace
 
-AdminTrafficOverview::TextReading AdminTrafficOverview::fromText(std::string_view text,
-                                                                 AdminTrafficOverview& out) {
+AdminTrafficOverview::TextReading
+AdminTrafficOverview::fromText(std::string_view text, AdminTrafficOverview& out, TextParser parser) {
     out = AdminTrafficOverview();
     // ApiClient takes a blank body (ASCII white space, as QByteArray::trimmed sees it) for null.
     if (QByteArrayView(text.data(), qsizetype(text.size())).trimmed().isEmpty())
         return TextReading::NotAnObject;
-    TrafficSax sax(out);
-    const bool json = Json::sax_parse(text.data(), text.data() + text.size(), &sax);
-    if (!json) {
-        out = AdminTrafficOverview();
-        return TextReading::NotJson;
+    bool json = false;
+    bool notAnObject = false;
+    if (parser == TextParser::PlainFirst) {
+        TrafficSax sax(out, text.size());
+        if (scanPlainJson(text, sax) == PlainScan::Done) {
+            json = true;
+            notAnObject = sax.notAnObject();
+        } else {
+            out = AdminTrafficOverview(); // what the scanner read so far counts for nothing
+        }
     }
-    if (sax.notAnObject()) {
+    if (!json) {
+        TrafficSax sax(out, text.size());
+        if (!Json::sax_parse(text.data(), text.data() + text.size(), &sax)) {
+            out = AdminTrafficOverview();
+            return TextReading::NotJson;
+        }
+        notAnObject = sax.notAnObject();
+    }
+    if (notAnObject) {
         out = AdminTrafficOverview();
         return TextReading::NotAnObject;
     }

@@ -14,7 +14,8 @@ const char* const kUnreachableNode =
     "Узел tr-ist (Стамбул): панель не ответила за 10 с, данные узла не учтены";
 
 // The clients the panels have seen (traffic used or ever online), online ones first, then by traffic;
-// with the number online now and the traffic of all of them.
+// with the number online now and the traffic of all of them. (The tree's way; trafficAnswerText
+// gets the same order its own way.)
 struct SeenClients {
     std::vector<const Account*> accounts;
     qint64 online = 0;
@@ -22,19 +23,29 @@ struct SeenClients {
 };
 
 SeenClients seenClients(DemoStore& store) {
+    // Sorted by keys taken out of the accounts once: the comparisons then stay in one small array.
+    struct Entry {
+        qint64 bytes;
+        const Account* account;
+        bool online;
+    };
+    std::vector<Entry> entries;
     SeenClients seen;
     for (const auto& [id, a] : store.accounts()) {
         if (a.traffic.bytes <= 0 && !a.traffic.lastOnlineAt.isValid())
             continue;
-        seen.accounts.push_back(&a);
+        entries.push_back({a.traffic.bytes, &a, a.traffic.onlineNow});
         seen.online += a.traffic.onlineNow ? 1 : 0;
         seen.bytes += a.traffic.bytes;
     }
-    std::stable_sort(seen.accounts.begin(), seen.accounts.end(), [](const Account* x, const Account* y) {
-        if (x->traffic.onlineNow != y->traffic.onlineNow)
-            return x->traffic.onlineNow;
-        return x->traffic.bytes > y->traffic.bytes;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        if (x.online != y.online)
+            return x.online;
+        return x.bytes > y.bytes;
     });
+    seen.accounts.reserve(entries.size());
+    for (const Entry& e : entries)
+        seen.accounts.push_back(e.account);
     return seen;
 }
 
@@ -116,44 +127,71 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 QByteArray trafficAnswerText(DemoStore& store, const QDateTime& now) {
-    const SeenClients seen = seenClients(store);
-    std::string out;
-    // About 190 bytes a client with a name and an address.
-    out.reserve(512 + seen.accounts.size() * 200);
-    out += R"({"summary":{"online_now":)";
-    appendInt(out, seen.online);
-    out += R"(,"traffic_bytes":)";
-    appendInt(out, seen.bytes);
-    out += R"(},"generated_at":)";
-    appendMoment(out, now);
-    out += R"(,"errors":[)";
-    appendJsonString(out, kUnreachableNode);
-    out += R"(],"clients":[)";
-    bool first = true;
-    for (const Account* a : seen.accounts) {
-        if (!first)
-            out += ',';
-        first = false;
-        out += R"({"client_id":)";
-        appendInt(out, a->id);
-        out += R"(,"full_name":)";
-        appendTextOrNull(out, a->fullName);
-        out += R"(,"email":)";
-        appendTextOrNull(out, a->email);
-        out += R"(,"online_now":)";
-        appendBool(out, a->traffic.onlineNow);
-        out += R"(,"traffic_bytes":)";
-        appendInt(out, a->traffic.bytes);
-        out += R"(,"last_online_at":)";
-        appendMoment(out, a->traffic.lastOnlineAt);
-        out += R"(,"ip_count":)";
-        appendInt(out, a->traffic.ipCount);
-        out += R"(,"max_devices":)";
-        appendInt(out, a->subscription.maxDevices);
-        out += '}';
+    // Each client's object is written in the order of the store, where its account is at hand; the
+    // objects are then put in the answer's order. Written in the answer's order straight away, every
+    // client would be a jump to a far-away account.
+    struct Piece {
+        qint64 bytes;
+        size_t offset;
+        quint32 length;
+        bool online;
+    };
+    std::vector<Piece> pieces;
+    std::string objects;
+    objects.reserve(store.accounts().size() * 200); // about 190 bytes a client with a name and an address
+    qint64 online = 0, bytes = 0;
+    for (const auto& [id, a] : store.accounts()) {
+        if (a.traffic.bytes <= 0 && !a.traffic.lastOnlineAt.isValid())
+            continue;
+        online += a.traffic.onlineNow ? 1 : 0;
+        bytes += a.traffic.bytes;
+        const size_t offset = objects.size();
+        objects += R"({"client_id":)";
+        appendInt(objects, a.id);
+        objects += R"(,"full_name":)";
+        appendTextOrNull(objects, a.fullName);
+        objects += R"(,"email":)";
+        appendTextOrNull(objects, a.email);
+        objects += R"(,"online_now":)";
+        appendBool(objects, a.traffic.onlineNow);
+        objects += R"(,"traffic_bytes":)";
+        appendInt(objects, a.traffic.bytes);
+        objects += R"(,"last_online_at":)";
+        appendMoment(objects, a.traffic.lastOnlineAt);
+        objects += R"(,"ip_count":)";
+        appendInt(objects, a.traffic.ipCount);
+        objects += R"(,"max_devices":)";
+        appendInt(objects, a.subscription.maxDevices);
+        objects += '}';
+        pieces.push_back({a.traffic.bytes, offset, quint32(objects.size() - offset), a.traffic.onlineNow});
     }
-    out += "]}";
-    return QByteArray(out.data(), qsizetype(out.size()));
+    // The order of seenClients: online ones first, then by traffic, the store's order among equals.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+        if (x.online != y.online)
+            return x.online;
+        return x.bytes > y.bytes;
+    });
+
+    std::string head;
+    head += R"({"summary":{"online_now":)";
+    appendInt(head, online);
+    head += R"(,"traffic_bytes":)";
+    appendInt(head, bytes);
+    head += R"(},"generated_at":)";
+    appendMoment(head, now);
+    head += R"(,"errors":[)";
+    appendJsonString(head, kUnreachableNode);
+    head += R"(],"clients":[)";
+    QByteArray out;
+    out.reserve(qsizetype(head.size() + objects.size() + pieces.size() + 2));
+    out.append(head.data(), qsizetype(head.size()));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(objects.data() + pieces[i].offset, qsizetype(pieces[i].length));
+    }
+    out.append("]}");
+    return out;
 }
 
 Json trafficAnswerJson(DemoStore& store, const QDateTime& now) {
