@@ -13,7 +13,6 @@
 // - the text form of an array or object is its JSON text as the tree dumps it: such a value is built
 //   into a small tree (nlohmann's own DOM builder) and dumped; everything else under an unknown key,
 //   at whatever depth, is skipped without building anything.
-#include "core/json/JsonReader.h"
 #include "core/json/PlainJsonScanner.h"
 #include "core/models/AdminTrafficOverview.h"
 

@@ -137,7 +137,9 @@ QByteArray trafficAnswerText(DemoStore& store, const QDateTime& now) {
         bool online;
     };
     std::vector<Piece> pieces;
-    std::string objects;
+    // Kept from one answer to the next: a new buffer of megabytes costs a page fault every 4 KiB.
+    thread_local std::string objects;
+    objects.clear();
     objects.reserve(store.accounts().size() * 200); // about 190 bytes a client with a name and an address
     qint64 online = 0, bytes = 0;
     for (const auto& [id, a] : store.accounts()) {
