@@ -1,5 +1,6 @@
 // Every administration answer: the dashboard figures, traffic and its history, clients and their
-// details, tickets, broadcast results, payments, the audit log and the administrators.
+// details, tickets, broadcast results, payments, the audit log and the administrators; and the
+// traffic answer read from its bytes against the same answer read from its tree.
 #include "FuzzInput.h"
 
 #include "core/api/AdminApi.h"
@@ -14,9 +15,35 @@ void displayNeverEmpty(const QString& text, const char* what) {
         fuzz::violated(what);
 }
 
+// The traffic page reads its answer from the bytes (AdminTrafficOverview::fromText, no JSON tree): it
+// must make exactly what fromJson makes of the tree that ApiClient would decode from the same bytes,
+// the same record or the same refusal.
+void trafficReadersAgree(const QByteArray& body) {
+    using Reading = AdminTrafficOverview::TextReading;
+    AdminTrafficOverview byTree;
+    Reading tree = Reading::NotJson;
+    if (const auto json = fuzz::answer(body)) {
+        tree = fuzz::readsOrRejects([&] { byTree = AdminTrafficOverview::fromJson(*json); })
+                   ? Reading::Read
+                   : Reading::NotAnObject;
+    }
+    for (const auto parser :
+         {AdminTrafficOverview::TextParser::PlainFirst, AdminTrafficOverview::TextParser::LibraryOnly}) {
+        AdminTrafficOverview byText;
+        byText.errors << QStringLiteral("left over"); // must not show through
+        const Reading text = AdminTrafficOverview::fromText(
+            std::string_view(body.constData(), size_t(body.size())), byText, parser);
+        if (text != tree)
+            fuzz::violated("the traffic text reader accepts and refuses what the tree reader does");
+        if (!(byText == byTree))
+            fuzz::violated("the traffic text reader makes the records the tree reader makes");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    trafficReadersAgree(fuzz::bytes(data, size));
     return fuzz::onAnswer(data, size, [](const Json& json) {
         fuzz::readsOrRejects([&] { AdminApi::statsFromAnswer(json); });
         fuzz::readsOrRejects([&] {

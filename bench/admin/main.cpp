@@ -1,6 +1,7 @@
 // The long answers of the administration panel, as the demo service sends them, taken from bytes to
-// the list model their page shows (parse, records, model), each against parsing the same bytes alone
-// with the same JSON library: the clients list of 20,000 clients, the traffic answer of 20,000 clients
+// the list model their page shows (parse, records, model; the traffic answer as the app reads it,
+// from its bytes without a JSON tree), each against parsing the same bytes into a tree alone with the
+// same JSON library: the clients list of 20,000 clients, the traffic answer of 20,000 clients
 // and one month of 10,000 payments. Prints the medians and their ratios.
 #include "DemoService.h"
 
@@ -138,8 +139,13 @@ int main(int argc, char** argv) {
                }) &&
         report("admin traffic, 20,000 clients", traffic, kClients,
                [](const std::string& text) {
+                   // As AdminApi::traffic reads it: from the bytes, without a tree.
+                   AdminTrafficOverview overview;
+                   if (AdminTrafficOverview::fromText(text, overview) !=
+                       AdminTrafficOverview::TextReading::Read)
+                       return qsizetype(-1);
                    AdminTrafficScreenState state;
-                   state._show(AdminTrafficOverview::fromJson(Json::parse(text)));
+                   state._show(std::move(overview));
                    return qsizetype(state.clients()->count());
                }) &&
         report("admin payments, one month of 10,000 payments", month, kPayments + 1,

@@ -317,6 +317,72 @@ private slots:
         QCOMPARE(service().requestCount("POST", "/app/auth/refresh"), 1);
         QCOMPARE(service().requestCount("GET", "/admin/stats"), 2);
     }
+
+    // The traffic answer is read from its bytes (no JSON tree): what the request delivers and how it
+    // fails stay those of every other request.
+    void trafficIsReadFromTheAnswersBytes() {
+        service().failNextRaw(
+            "/admin/traffic", 1, 200,
+            R"({"summary": {"online_now": 1, "traffic_bytes": 1073741824}, "generated_at": "t",
+                                  "errors": [], "clients": [{"client_id": 5, "email": "e@x", "x": {"y": [1]}}]})",
+            "application/json");
+        const AdminTrafficOverview traffic = runTask(admin->traffic());
+        QCOMPARE(traffic.onlineNow, std::optional<QString>("1"));
+        QCOMPARE(traffic.trafficBytes, 1073741824.0);
+        QCOMPARE(traffic.clients.size(), 1);
+        QCOMPARE(traffic.clients[0].clientId, std::optional<qint64>(5));
+        QCOMPARE(traffic.clients[0].title, "e@x");
+    }
+
+    void trafficAnswerThatIsNoObjectOrNoJsonFails_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not JSON") << QByteArray("{\"clients\": [");
+        QTest::newRow("blank") << QByteArray(" \n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a list") << QByteArray("[{}]");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void trafficAnswerThatIsNoObjectOrNoJsonFails() {
+        QFETCH(QByteArray, body);
+        service().failNextRaw("/admin/traffic", 1, 200, body, "application/json");
+        const std::exception_ptr failure = failureOf(admin->traffic());
+        QVERIFY(errorAs<ParseError>(failure));
+        QCOMPARE(userApiError(failure, "Не удалось получить трафик"), "Не удалось получить трафик");
+    }
+
+    void trafficErrorAnswerKeepsItsDetail() {
+        service().failNext("/admin/traffic", 1, 503, Json{{"detail", "Панели недоступны"}});
+        const std::exception_ptr failure = failureOf(admin->traffic());
+        const auto http = errorAs<HttpError>(failure);
+        QVERIFY(http);
+        QCOMPARE(http->status(), 503);
+        QCOMPARE(toQString(http->body().at("detail").get<std::string>()), "Панели недоступны");
+        QCOMPARE(userApiError(failure, "Не удалось получить трафик"), "Панели недоступны");
+    }
+
+    void trafficIsRenewedOnceAndReadFromTheRepetition() {
+        service().expireAccessTokens();
+        const AdminTrafficOverview traffic = runTask(admin->traffic());
+        QVERIFY(!traffic.clients.isEmpty());
+        QCOMPARE(traffic.errors.size(), 1);
+        QCOMPARE(service().requestCount("POST", "/app/auth/refresh"), 1);
+        QCOMPARE(service().requestCount("GET", "/admin/traffic"), 2);
+    }
+
+    // After a renewal, a repetition that is JSON but no object fails as such; one that is no JSON at
+    // all gives the first 401, as for every request.
+    void trafficRepetitionFailuresAreThoseOfEveryRequest() {
+        service().failNext("/admin/traffic", 1, 401, Json{{"detail", "expired"}});
+        service().failNextRaw("/admin/traffic", 1, 200, "[]", "application/json");
+        QVERIFY(errorAs<ParseError>(failureOf(admin->traffic())));
+
+        service().failNext("/admin/traffic", 1, 401, Json{{"detail", "expired"}});
+        service().failNextRaw("/admin/traffic", 1, 200, "<html>", "text/html");
+        const auto http = errorAs<HttpError>(failureOf(admin->traffic()));
+        QVERIFY(http);
+        QCOMPARE(http->status(), 401);
+        QCOMPARE(service().requestCount("POST", "/app/auth/refresh"), 2);
+    }
 };
 
 #include "TestMain.h"

@@ -1,6 +1,7 @@
 // The demo service's own behaviour that the client tests lean on: token rotation, sign-in codes,
 // login sessions and the control surface (scripted failures, drops, delays, request recording).
 #include "DemoService.h"
+#include "TrafficAnswer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,6 +14,8 @@ using zorvan::demo::DemoService;
 using zorvan::demo::Json;
 using zorvan::demo::TokenPair;
 using zorvan::demo::isoUtc;
+using zorvan::demo::trafficAnswerJson;
+using zorvan::demo::trafficAnswerText;
 
 namespace {
 
@@ -699,12 +702,102 @@ private slots:
         QTest::newRow("before the epoch") << utc(1969, 12, 31, 23, 59, 58) << "1969-12-31T23:59:58Z";
         QTest::newRow("another zone") << QDateTime(QDate(2026, 12, 17), QTime(1, 30, 0), QTimeZone(3 * 3600))
                                       << "2026-12-16T22:30:00Z";
+        QTest::newRow("year 5") << utc(5, 3, 1, 7, 8, 9) << "0005-03-01T07:08:09Z";
+        QTest::newRow("year 10000") << utc(10000, 1, 1, 0, 0, 0) << "10000-01-01T00:00:00Z";
     }
     void momentsAreWrittenAsUtcSeconds() {
         QFETCH(QDateTime, moment);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(isoUtc(moment).get<std::string>()), text);
         QVERIFY(isoUtc(QDateTime()).is_null());
+    }
+
+    void momentsAreWrittenAsQDateTimeWritesThem() {
+        // Moments spread over two centuries, every field at its edges somewhere.
+        qint64 secs = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        for (int i = 0; i < 20000; ++i, secs += 315569 + i % 7) {
+            const QDateTime moment = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+            QCOMPARE(QString::fromStdString(isoUtc(moment).get<std::string>()),
+                     moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+        }
+    }
+
+    // The traffic answer is written as text for speed; it must stay byte for byte what the JSON tree
+    // would dump, names that need escaping included.
+    void trafficAnswerTextIsTheTreeDumped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("plain") << QStringLiteral("Анна Петрова") << QStringLiteral("anna@zorvan.example");
+        QTest::newRow("quotes and backslash")
+            << QStringLiteral("Ann \"the\" \\ back/slash") << QStringLiteral("a\"b\\c@x");
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controls += QChar(c);
+        controls += QChar(0x7f);
+        QTest::newRow("every control character") << controls << QStringLiteral("\t\r\n@x");
+        QTest::newRow("Cyrillic, emoji and controls mixed")
+            << QStringLiteral("Ёжик\u0001«ёлка»\b\f 😀 \u2028") << QStringLiteral("почта@пример.рф\u001f");
+        QTest::newRow("no name, no address") << QString() << QString();
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xd800)) + QStringLiteral("x") << QStringLiteral("e@x");
+    }
+    void trafficAnswerTextIsTheTreeDumped() {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        svc->setGeneratedClients(400);
+        zorvan::demo::DemoStore& store = svc->store();
+        zorvan::demo::Account* client = store.account(DemoService::kClientId);
+        QVERIFY(client);
+        client->fullName = name;
+        client->email = email;
+        client->traffic.bytes = 123456789;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        store.advanceTraffic(now);
+        // Seen, but not online since: its moment is null.
+        zorvan::demo::Account* admin = store.account(DemoService::kAdminId);
+        QVERIFY(admin);
+        admin->traffic.bytes = 5;
+        admin->traffic.onlineNow = false;
+        admin->traffic.lastOnlineAt = QDateTime();
+        const QByteArray written = trafficAnswerText(store, now);
+        const Json tree = trafficAnswerJson(store, now);
+        QCOMPARE(written, QByteArray::fromStdString(tree.dump()));
+        QVERIFY(tree["clients"].size() > 100);
+        QVERIFY(QByteArray::fromStdString(tree.dump()).contains(R"("client_id":1,)"));
+        QVERIFY(written.contains(R"("last_online_at":null)"));
+        bool found = false;
+        for (const Json& c : tree["clients"]) {
+            if (c["client_id"] == DemoService::kClientId) {
+                found = true;
+                QCOMPARE(c["full_name"].is_null(), name.isEmpty());
+                if (!name.isEmpty())
+                    QCOMPARE(QString::fromStdString(c["full_name"].get<std::string>()),
+                             QString::fromUtf8(name.toUtf8()));
+            }
+        }
+        QVERIFY(found);
+
+        // What goes over the wire is that text, at the moment of the request.
+        const TokenPair pair = svc->signIn(DemoService::kAdminId);
+        const Answer answer = call("GET", "/admin/traffic", nullptr, pair.accessToken);
+        QCOMPARE(answer.status, 200);
+        const Json sent = answer.json();
+        QVERIFY(sent.is_object());
+        const QDateTime at = QDateTime::fromString(text(sent["generated_at"]), Qt::ISODate);
+        QVERIFY(at.isValid());
+        QCOMPARE(answer.body, QByteArray::fromStdString(trafficAnswerJson(store, at).dump()));
+    }
+
+    void jsonStringsAreEscapedAsTheTreeEscapesThem() {
+        std::string all;
+        for (int c = 1; c < 0x80; ++c)
+            all += char(c);
+        all += std::string("\0", 1) + "ё€😀";
+        for (const std::string& s : {std::string(), std::string("plain"), all, std::string("\"\\\"")}) {
+            std::string out;
+            zorvan::demo::appendJsonString(out, s);
+            QCOMPARE(out, Json(s).dump());
+        }
     }
 
     void resetRestoresSeededStateAndEndsSessions() {

@@ -49,8 +49,21 @@ AdminStats AdminApi::statsFromAnswer(const Json& answer) {
 }
 
 QCoro::Task<AdminTrafficOverview> AdminApi::traffic() {
-    const Json answer = co_await m_client.get(QStringLiteral("/admin/traffic"));
-    co_return AdminTrafficOverview::fromJson(_data(answer, "admin_traffic"));
+    // The answer of many clients is read from its bytes into the records, without a JSON tree; by
+    // the rules of AdminTrafficOverview::fromJson.
+    AdminTrafficOverview overview;
+    auto reading = AdminTrafficOverview::TextReading::NotAnObject; // no body read: as a null answer
+    RequestOptions options;
+    options.bodyReader = [&overview, &reading](const QByteArray& body) {
+        reading =
+            AdminTrafficOverview::fromText(std::string_view(body.constData(), size_t(body.size())), overview);
+        return reading != AdminTrafficOverview::TextReading::NotJson;
+    };
+    const QString path = QStringLiteral("/admin/traffic");
+    co_await m_client.get(path, std::move(options));
+    if (reading != AdminTrafficOverview::TextReading::Read)
+        throw ParseError(QStringLiteral("admin_traffic: expected a JSON object")); // as _data's
+    co_return overview;
 }
 
 QCoro::Task<QList<AdminTrafficHistoryItem>> AdminApi::trafficHistory(qint64 clientId) {

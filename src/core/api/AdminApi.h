@@ -34,7 +34,8 @@ public:
 
     // GET "/admin/stats": the object under "stats" (required).
     QCoro::Task<AdminStats> getStats();
-    // GET "/admin/traffic": the answer object, read leniently (see AdminTrafficOverview).
+    // GET "/admin/traffic": the answer object, read leniently (see AdminTrafficOverview), straight
+    // from the answer's bytes (AdminTrafficOverview::fromText); the same failures as fromJson.
     QCoro::Task<AdminTrafficOverview> traffic();
     // GET "/admin/clients/{id}/traffic-history": "history", a list whose every item is an object.
     QCoro::Task<QList<AdminTrafficHistoryItem>> trafficHistory(qint64 clientId);

@@ -64,7 +64,7 @@ struct ApiClient::Request {
     Request(QByteArray method, QString path, std::optional<Json> body, RequestOptions options = {})
         : method(std::move(method)), path(std::move(path)), body(std::move(body)),
           query(std::move(options.query)), extras(std::move(options.extras)),
-          answerIgnored(options.answerIgnored) {}
+          answerIgnored(options.answerIgnored), bodyReader(std::move(options.bodyReader)) {}
 
     QByteArray method;
     QString path;
@@ -73,6 +73,7 @@ struct ApiClient::Request {
     QVariantMap extras;
     QList<std::pair<QByteArray, QByteArray>> headers;
     bool answerIgnored = false;
+    std::function<bool(const QByteArray&)> bodyReader;
 
     void setHeader(const QByteArray& name, const QByteArray& value) {
         removeHeader(name);
@@ -241,11 +242,15 @@ QCoro::Task<Json> ApiClient::_perform(QNetworkAccessManager& client, Request req
     }
 
     qCDebug(lcApi) << method << request.path << "->" << status;
+    const bool success = status >= 200 && status <= 299;
     bool decoded = false;
-    Json body = decodeBody(data, &decoded);
-    if (status < 200 || status > 299)
+    // A body that its caller reads itself is not decoded here.
+    Json body = success && request.bodyReader ? Json() : decodeBody(data, &decoded);
+    if (!success)
         throw HttpError(HttpError::Kind::Status, method, request.path, status, std::move(body),
                         QStringLiteral("%1 %2: HTTP %3").arg(method, request.path, QString::number(status)));
+    if (request.bodyReader)
+        decoded = request.bodyReader(data);
     if (!decoded && request.answerIgnored)
         co_return Json();
     if (!decoded)

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,6 +32,11 @@ struct RequestOptions {
     QVariantMap extras;
     // The caller ignores the answer: any 2xx is a success, whatever its body (the result is null).
     bool answerIgnored = false;
+    // The caller reads the body of a 2xx answer itself, from its bytes, in place of the usual decode
+    // into a JSON tree (the result is then null); it returns false for bytes that are not JSON, which
+    // fail the request as an undecodable body does. Error answers are decoded as ever, and the 401
+    // handling is unchanged: the reader sees only the body of the answer that the caller gets.
+    std::function<bool(const QByteArray& body)> bodyReader;
 
     static RequestOptions skipAuthRefresh();
     static RequestOptions ignoringAnswer();

@@ -2,6 +2,7 @@
 
 #include "DemoStore.h"
 #include "EmailAddress.h"
+#include "TrafficAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,37 +182,7 @@ HttpResponse AdminHandlers::stats(RequestContext& ctx) {
 
 HttpResponse AdminHandlers::traffic(RequestContext& ctx) {
     m_deps.store.advanceTraffic(ctx.now);
-    std::vector<const Account*> seen;
-    qint64 online = 0, bytes = 0;
-    for (const auto& [id, a] : m_deps.store.accounts()) {
-        if (a.traffic.bytes <= 0 && !a.traffic.lastOnlineAt.isValid())
-            continue;
-        seen.push_back(&a);
-        online += a.traffic.onlineNow ? 1 : 0;
-        bytes += a.traffic.bytes;
-    }
-    std::stable_sort(seen.begin(), seen.end(), [](const Account* x, const Account* y) {
-        if (x->traffic.onlineNow != y->traffic.onlineNow)
-            return x->traffic.onlineNow;
-        return x->traffic.bytes > y->traffic.bytes;
-    });
-    Json clients = Json::array();
-    for (const Account* a : seen) {
-        clients.push_back(
-            Json{{"client_id", a->id},
-                 {"full_name", a->fullName.isEmpty() ? Json(nullptr) : Json(toStd(a->fullName))},
-                 {"email", a->email.isEmpty() ? Json(nullptr) : Json(toStd(a->email))},
-                 {"online_now", a->traffic.onlineNow},
-                 {"traffic_bytes", a->traffic.bytes},
-                 {"last_online_at", isoUtc(a->traffic.lastOnlineAt)},
-                 {"ip_count", a->traffic.ipCount},
-                 {"max_devices", a->subscription.maxDevices}});
-    }
-    return HttpResponse::ok(Json{
-        {"summary", {{"online_now", online}, {"traffic_bytes", bytes}}},
-        {"generated_at", isoUtc(ctx.now)},
-        {"errors", Json::array({"Узел tr-ist (Стамбул): панель не ответила за 10 с, данные узла не учтены"})},
-        {"clients", std::move(clients)}});
+    return HttpResponse::raw(200, trafficAnswerText(m_deps.store, ctx.now), "application/json");
 }
 
 HttpResponse AdminHandlers::trafficHistory(RequestContext& ctx) {

@@ -36,8 +36,10 @@ void HttpConnection::respond(const HttpResponse& response) {
         out += name + ": " + value + "\r\n";
     out += m_closeAfterResponse ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "Cache-Control: no-store\r\n\r\n";
-    out += response.body;
     m_socket->write(out);
+    // The body on its own: a long one (megabytes of traffic answer) is not copied behind the head.
+    if (!response.body.isEmpty())
+        m_socket->write(response.body);
     if (m_closeAfterResponse) {
         m_closed = true;
         m_socket->disconnectFromHost();
