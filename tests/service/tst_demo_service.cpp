@@ -11,9 +11,9 @@
 #include <QTimeZone>
 
 using zorvan::demo::DemoService;
+using zorvan::demo::isoUtc;
 using zorvan::demo::Json;
 using zorvan::demo::TokenPair;
-using zorvan::demo::isoUtc;
 using zorvan::demo::trafficAnswerJson;
 using zorvan::demo::trafficAnswerText;
 
@@ -534,7 +534,8 @@ private slots:
     void newVpnDeviceIsPendingThenReady() {
         svc->setVpnProvisioningDelay(150);
         const TokenPair pair = svc->signIn(DemoService::kClientId);
-        QCOMPARE(call("POST", "/me/vpn-devices/303/retry", nullptr, pair.accessToken).status, 200); // a free slot
+        QCOMPARE(call("POST", "/me/vpn-devices/303/retry", nullptr, pair.accessToken).status,
+                 200); // a free slot
         const Answer added = call("POST", "/me/vpn-devices", Json{{"name", "Ноутбук"}, {"platform", "linux"}},
                                   pair.accessToken);
         QCOMPARE(added.status, 201);
@@ -578,8 +579,8 @@ private slots:
         Json list = call("GET", "/me/vpn-devices", nullptr, pair.accessToken).json();
         QCOMPARE(text(list["devices"][2]["status"]), QStringLiteral("revoking"));
         QVERIFY(list["limit"] == (Json{{"active_devices", 3}, {"max_devices", 3}, {"can_add_more", false}}));
-        const Answer full =
-            call("POST", "/me/vpn-devices", Json{{"name", "Планшет"}, {"platform", "android"}}, pair.accessToken);
+        const Answer full = call("POST", "/me/vpn-devices",
+                                 Json{{"name", "Планшет"}, {"platform", "android"}}, pair.accessToken);
         QCOMPARE(full.status, 409);
         QVERIFY(!full.detail().isEmpty());
 
@@ -700,8 +701,8 @@ private slots:
         QTest::newRow("leap day, milliseconds dropped")
             << utc(2028, 2, 29, 23, 59, 59, 999) << "2028-02-29T23:59:59Z";
         QTest::newRow("before the epoch") << utc(1969, 12, 31, 23, 59, 58) << "1969-12-31T23:59:58Z";
-        QTest::newRow("another zone") << QDateTime(QDate(2026, 12, 17), QTime(1, 30, 0), QTimeZone(3 * 3600))
-                                      << "2026-12-16T22:30:00Z";
+        QTest::newRow("another zone")
+            << QDateTime(QDate(2026, 12, 17), QTime(1, 30, 0), QTimeZone(3 * 3600)) << "2026-12-16T22:30:00Z";
         QTest::newRow("year 5") << utc(5, 3, 1, 7, 8, 9) << "0005-03-01T07:08:09Z";
         QTest::newRow("year 10000") << utc(10000, 1, 1, 0, 0, 0) << "10000-01-01T00:00:00Z";
     }

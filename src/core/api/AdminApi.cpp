@@ -98,17 +98,20 @@ QCoro::Task<AdminClientDetails> AdminApi::getClient(qint64 clientId) {
 QCoro::Task<> AdminApi::grantDays(qint64 clientId, qint64 days) {
     Json body = Json::object();
     body["days"] = days;
-    co_await m_client.post(clientPath(clientId, "/grant-days"), std::move(body), RequestOptions::ignoringAnswer());
+    co_await m_client.post(clientPath(clientId, "/grant-days"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::setMaxDevices(qint64 clientId, qint64 maxDevices) {
     Json body = Json::object();
     body["max_devices"] = maxDevices;
-    co_await m_client.post(clientPath(clientId, "/max-devices"), std::move(body), RequestOptions::ignoringAnswer());
+    co_await m_client.post(clientPath(clientId, "/max-devices"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::deactivateClient(qint64 clientId) {
-    co_await m_client.post(clientPath(clientId, "/deactivate"), std::nullopt, RequestOptions::ignoringAnswer());
+    co_await m_client.post(clientPath(clientId, "/deactivate"), std::nullopt,
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<AdminTicketsPage> AdminApi::listTickets(std::optional<QString> status) {
@@ -126,7 +129,8 @@ QCoro::Task<AdminTicketDetails> AdminApi::getTicket(qint64 ticketId) {
 QCoro::Task<> AdminApi::replyTicket(qint64 ticketId, QString message) {
     Json body = Json::object();
     body["message"] = toStd(message);
-    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body), RequestOptions::ignoringAnswer());
+    co_await m_client.post(ticketPath(ticketId, "/messages"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::closeTicket(qint64 ticketId) {
@@ -171,11 +175,13 @@ QCoro::Task<> AdminApi::addAdmin(std::optional<QString> email, std::optional<QSt
         body["telegram_id"] = toStd(*telegramId);
     if (comment && !comment->isEmpty())
         body["comment"] = toStd(*comment);
-    co_await m_client.post(QStringLiteral("/admin/admins"), std::move(body), RequestOptions::ignoringAnswer());
+    co_await m_client.post(QStringLiteral("/admin/admins"), std::move(body),
+                           RequestOptions::ignoringAnswer());
 }
 
 QCoro::Task<> AdminApi::removeAdmin(qint64 adminId) {
-    co_await m_client.post(QStringLiteral("/admin/admins/") + QString::number(adminId) + QStringLiteral("/delete"),
+    co_await m_client.post(QStringLiteral("/admin/admins/") + QString::number(adminId) +
+                               QStringLiteral("/delete"),
                            std::nullopt, RequestOptions::ignoringAnswer());
 }
 

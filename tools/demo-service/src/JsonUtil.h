@@ -33,9 +33,8 @@ inline int isoUtcText(const QDateTime& t, char (&text)[32]) {
     const QDate date = QDate(1970, 1, 1).addDays(days);
     const int year = date.year();
     if (year < 0 || year > 9999) {
-        const int n =
-            std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, date.month(), date.day(),
-                          int(second / 3600), int(second / 60 % 60), int(second % 60));
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, date.month(),
+                                    date.day(), int(second / 3600), int(second / 60 % 60), int(second % 60));
         return n < 0 ? 0 : std::min(n, int(sizeof text) - 1);
     }
     // What the format above writes, digit by digit (the answers of many clients call this often).
