@@ -266,7 +266,9 @@ QList<std::pair<QByteArray, QByteArray>> readerCases() {
     const QByteArray backslashes = QByteArray(100000, '\\').replace("\\", "\\\\");
     add("huge strings", R"({"clients": [{"full_name": ")" + QByteArray(1 << 20, 'x') + R"(", "email": ")" +
                             backslashes + R"("}], "errors": [")" + QByteArray(300000, 'y') + R"("]})");
-    const QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
+    // Deep, but not deeper than the stack of a sanitizer build takes: both readers make the text form
+    // of such a value with nlohmann's dump, which recurses.
+    const QByteArray deep = QByteArray(500, '[') + QByteArray(500, ']');
     add("deep arrays where texts go",
         R"({"errors": )" + deep + R"(, "clients": [{"ip_count": )" + deep + "}]}");
     add("deep arrays under an unknown key", R"({"x": )" + deep + "}");
