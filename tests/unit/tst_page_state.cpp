@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+// Declared before any use: a list of them is then a known type as well.
+Q_DECLARE_METATYPE(std::optional<int>)
+
 using namespace zorvan;
 using namespace zorvan::test;
 
@@ -492,8 +495,6 @@ void TestPageState::ownRefreshRunsOnRefreshOnly() {
     answers->answer(2, 5);
     QCOMPARE(page.applied, QList<int>{5});
 }
-
-Q_DECLARE_METATYPE(QList<std::optional<int>>)
 
 #include "TestMain.h"
 ZORVAN_TEST_MAIN(TestPageState)
