@@ -42,10 +42,22 @@ public:
             waiting.resume();
     }
 
+    // Fails every answer still awaited, so that no waiting coroutine outlives the test.
+    void releaseAll() {
+        while (!m_waiting.isEmpty())
+            answer(m_waiting.constBegin().key(), std::nullopt);
+    }
+
 private:
     QHash<int, std::optional<int>> m_given;
     QHash<int, std::coroutine_handle<>> m_waiting;
     int m_asked = 0;
+};
+
+// Declared before a page, so that it goes after it: the answers the page still awaits fail then.
+struct ReleaseAtEnd {
+    std::shared_ptr<HeldAnswers> answers;
+    ~ReleaseAtEnd() { answers->releaseAll(); }
 };
 
 // A page whose load asks the held answers; an answer of 0 is an empty list.
@@ -155,6 +167,7 @@ private:
 
 struct Rig {
     std::shared_ptr<HeldAnswers> answers = std::make_shared<HeldAnswers>();
+    ReleaseAtEnd release{answers};
     testing::RecordingMessageHost messages;
     PlatformServices platform{nullptr};
     std::unique_ptr<HeldPage> page = std::make_unique<HeldPage>(answers);
@@ -464,6 +477,7 @@ void TestPageState::loadAnswerFrame() {
     QFETCH(QList<int>, applied);
     QFETCH(bool, failed);
     auto answers = std::make_shared<HeldAnswers>();
+    ReleaseAtEnd release{answers};
     auto page = std::make_unique<AnswerPage>(answers);
     QPointer<AnswerPage> watch(page.get());
     page->start();
@@ -485,6 +499,7 @@ void TestPageState::loadAnswerFrame() {
 // A page's own refresh runs for F5, Ctrl+R and the pull (refresh()), not for a retry (load()).
 void TestPageState::ownRefreshRunsOnRefreshOnly() {
     auto answers = std::make_shared<HeldAnswers>();
+    ReleaseAtEnd release{answers};
     AnswerPage page(answers);
     page.start();
     page.load();
